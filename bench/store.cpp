@@ -90,7 +90,7 @@ std::size_t storeWalk(const tucngu::Connection& connection)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -109,7 +109,7 @@ int main()
 
     const int rounds = 25;
     std::vector<double> storeTimes, bareTimes, openTimes;
-    std::size_t storeBytes = storeWalk(connection), bareBytes = bareSelect(bare); // warm the cache
+    std::size_t storeBytes = storeWalk(connection), bareBytes = bareSelect(bare);  // warm the cache
     for (int round = 0; round < rounds; ++round) {
         auto t = Clock::now();
         storeBytes = storeWalk(connection);

@@ -9,7 +9,7 @@ namespace tucngu {
 
 class AppFolder {
 public:
-    static std::filesystem::path root();            // the program's folder unless overridden
+    static std::filesystem::path root();                     // the program's folder unless overridden
     static void setRoot(const std::filesystem::path& root);  // tests
 
     // root joined with a relative path such as "sound\\Bubble.wav" or "image\\Nen\\TL.txt".

@@ -10,8 +10,7 @@
 
 namespace tucngu {
 
-template <std::integral T>
-class Checked {
+template <std::integral T> class Checked {
 public:
     constexpr Checked() = default;
     constexpr Checked(long long v) : value_(fit(v)) {}  // NOLINT: a counter reads like its number
@@ -19,9 +18,21 @@ public:
     constexpr T value() const { return value_; }
     constexpr operator T() const { return value_; }  // NOLINT
 
-    constexpr Checked& operator=(long long v) { value_ = fit(v); return *this; }
-    constexpr Checked& operator+=(long long v) { value_ = fit(static_cast<long long>(value_) + v); return *this; }
-    constexpr Checked& operator-=(long long v) { value_ = fit(static_cast<long long>(value_) - v); return *this; }
+    constexpr Checked& operator=(long long v)
+    {
+        value_ = fit(v);
+        return *this;
+    }
+    constexpr Checked& operator+=(long long v)
+    {
+        value_ = fit(static_cast<long long>(value_) + v);
+        return *this;
+    }
+    constexpr Checked& operator-=(long long v)
+    {
+        value_ = fit(static_cast<long long>(value_) - v);
+        return *this;
+    }
     constexpr Checked& operator++() { return *this += 1; }
     constexpr Checked& operator--() { return *this -= 1; }
 
@@ -35,8 +46,8 @@ public:
 private:
     static std::string typeName()
     {
-        return std::string(std::numeric_limits<T>::is_signed ? "signed " : "unsigned ")
-               + std::to_string(sizeof(T) * 8) + "-bit integer";
+        return std::string(std::numeric_limits<T>::is_signed ? "signed " : "unsigned ") +
+               std::to_string(sizeof(T) * 8) + "-bit integer";
     }
     T value_ = 0;
 };

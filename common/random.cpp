@@ -21,7 +21,8 @@ ClockRandom::ClockRandom()
 void ClockRandom::reseedFromClock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     engine_.seed(ticks ^ (++reseeds_ * 0x9E3779B97F4A7C15ULL));
 }
 
@@ -29,22 +30,6 @@ double ClockRandom::next()
 {
     // 53 random bits scaled below 1: never 1.0, unlike some generate_canonical builds.
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-}
-
-FixedRandom::FixedRandom(std::vector<double> values) : values_(std::move(values))
-{
-    if (values_.empty())
-        throw Failure("A fixed random sequence needs at least one value");
-    for (double v : values_)
-        if (!(v >= 0.0 && v < 1.0))
-            throw Failure("A random value must lie in [0, 1): " + std::to_string(v));
-}
-
-double FixedRandom::next()
-{
-    const double v = values_[at_];
-    at_ = (at_ + 1) % values_.size();
-    return v;
 }
 
 }  // namespace tucngu

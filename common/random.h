@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <random>
-#include <vector>
 
 namespace tucngu {
 
@@ -27,20 +26,6 @@ public:
 private:
     std::mt19937_64 engine_;
     std::uint64_t reseeds_ = 0;  // two reseeds within one clock tick still differ
-};
-
-// Returns the given values in turn, then starts over; reseeding does not change the sequence.
-class FixedRandom : public RandomSource {
-public:
-    explicit FixedRandom(std::vector<double> values);
-    void reseedFromClock() override { ++reseeds_; }
-    double next() override;
-    int reseeds() const { return reseeds_; }
-
-private:
-    std::vector<double> values_;
-    std::size_t at_ = 0;
-    int reseeds_ = 0;
 };
 
 }  // namespace tucngu

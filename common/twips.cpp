@@ -24,22 +24,13 @@ int pointsToPixels(double points)
     return static_cast<int>(std::lround(points * 96.0 / 72.0));
 }
 
-QFont textFont(double points, bool bold)
-{
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pointsToPixels(points));
-    font.setBold(bold);
-    return font;
-}
-
 QPoint windowPlacement(const QRect& screen, QSize windowTwips, int offsetTwips)
 {
     const float screenWidth = static_cast<float>(screen.width() * TwipsPerPixel);
     const float screenHeight = static_cast<float>(screen.height() * TwipsPerPixel);
     // Assigning a single to a whole-twips property rounds half to even.
-    const float top = (screenHeight - static_cast<float>(windowTwips.height())) / 2.0f
-                      + static_cast<float>(offsetTwips);
+    const float top =
+        (screenHeight - static_cast<float>(windowTwips.height())) / 2.0f + static_cast<float>(offsetTwips);
     const float left = (screenWidth - static_cast<float>(windowTwips.width())) / 2.0f;
     const long topTwips = std::lrintf(top);
     const long leftTwips = std::lrintf(left);

@@ -2,7 +2,6 @@
 // Positions and sizes are kept in twips, as the window designs give them; one place turns
 // them into pixels (15 twips to a pixel at 96 dpi). Qt scales pixels for dense screens.
 
-#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,9 +16,6 @@ QSize twipsSize(int width, int height);
 
 // Font sizes come in points at 96 dpi; the fixed layouts need them as pixels on every screen.
 int pointsToPixels(double points);
-
-// Text font of the windows (Liberation Serif, metric-compatible with the Times-based design font).
-QFont textFont(double points, bool bold);
 
 // Window placement on load: centred, Top first and then Left, in single precision, with a
 // vertical offset in twips. The screen and the result are in pixels, the sizes in twips.

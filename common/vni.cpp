@@ -25,7 +25,7 @@ char16_t cp1252Char(unsigned char code)
 enum Family : std::uint8_t { A = 1, E = 2, O = 4, U = 8, Y = 16, OHorn = 32, UHorn = 64 };
 
 struct Base {
-    unsigned char code; // small form; the capital is upperCode of it
+    unsigned char code;  // small form; the capital is upperCode of it
     char16_t letter;
     Family family;
 };
@@ -41,7 +41,7 @@ constexpr std::array<Base, 7> kBases = {{
 }};
 
 struct Mark {
-    unsigned char code; // small form
+    unsigned char code;  // small form
     const char16_t* combining;
     std::uint8_t fits;
 };
@@ -71,7 +71,7 @@ constexpr std::array<Mark, 17> kMarks = {{
 }};
 
 struct Single {
-    unsigned char code; // small form
+    unsigned char code;  // small form
     char16_t base;
     const char16_t* combining;
 };
@@ -91,10 +91,10 @@ constexpr std::array<Single, 9> kSingles = {{
 constexpr int kNoEntry = -1;
 
 struct Tables {
-    std::array<char16_t, 256> alone{};     // a code shown on its own
-    std::array<std::int8_t, 256> baseOf{}; // base * 2 + capital
-    std::array<std::int8_t, 256> markOf{}; // either case of a mark maps to the same index
-    std::array<std::array<char16_t, kMarks.size()>, kBases.size() * 2> letter{}; // 0: does not fit
+    std::array<char16_t, 256> alone{};      // a code shown on its own
+    std::array<std::int8_t, 256> baseOf{};  // base * 2 + capital
+    std::array<std::int8_t, 256> markOf{};  // either case of a mark maps to the same index
+    std::array<std::array<char16_t, kMarks.size()>, kBases.size() * 2> letter{};  // 0: does not fit
     std::unordered_map<char16_t, std::string> encode;
 };
 
@@ -178,7 +178,7 @@ std::pair<char32_t, qsizetype> codePointAt(const QString& text, qsizetype i)
     return {c.unicode(), 1};
 }
 
-} // namespace
+}  // namespace
 
 char upperCode(char code)
 {
@@ -292,4 +292,4 @@ std::string fromCp1252Chars(const QString& text)
     return out;
 }
 
-} // namespace tucngu::vni
+}  // namespace tucngu::vni

@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config qt6-base-dev libsdl2-mixer-dev libsqlite3-dev libfreetype-dev
           fonts-liberation2 fonts-font-awesome timgm6mb-soundfont)
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils sqlite3 python3)
+  packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils sqlite3 python3 clang-format)
 fi
 
 scripts/install-missing.sh "${packages[@]}"
 
+# The test command holds the project to a build without warnings; a plain build only shows them.
+werror=OFF
+[ "${1:-run}" = test ] && werror=ON
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=$werror >/dev/null
 cmake --build build -j"$jobs"

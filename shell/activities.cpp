@@ -1,7 +1,6 @@
 #include "shell/activities.h"
 
 #include <QGuiApplication>
-
 #include <array>
 
 namespace tucngu {

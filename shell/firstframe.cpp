@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

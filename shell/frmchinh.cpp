@@ -1,11 +1,12 @@
 #include "shell/frmchinh.h"
 
+#include "assets/forms.h"
 #include "common/appfolder.h"
 #include "common/checked.h"
-#include "common/resources.h"
 #include "common/twips.h"
 #include "common/vni.h"
 #include "shell/firstframe.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -54,7 +55,9 @@ FrmChinh::FrmChinh(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     background_ = QPixmap(QStringLiteral(":/forms/FrmChinh.jpg"));
 
     ImgTXanh = makePicture(this, "ImgTXanh", 3840, 4320, 2925, 2190, ":/forms/ImgTXanh.jpg");
-    LbTXanh = makeCaption(this, "LbTXanh", 6840, 975, 5040, "Tru\xF9" "c Xanh");
+    LbTXanh = makeCaption(this, "LbTXanh", 6840, 975, 5040,
+                          "Tru\xF9"
+                          "c Xanh");
     ImgRCau = makePicture(this, "ImgRCau", 3840, 2160, 2925, 2190, ":/forms/ImgRCau.jpg");
     ImgCdao = makePicture(this, "ImgCdao", 3840, 120, 2925, 2190, ":/forms/ImgCdao.jpg");
     for (Control* preview : {ImgTXanh, ImgRCau, ImgCdao})
@@ -63,12 +66,15 @@ FrmChinh::FrmChinh(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     Image2 = makePicture(this, "Image2", 4680, 2640, 1335, 1215, nullptr);
     Image3 = makePicture(this, "Image3", 4680, 600, 1335, 975, nullptr);
 
-    LbExit = new GlyphLabel(this, QStringLiteral("LbExit"), SymbolFont::Webdings, 'r', 15.75, false, vbColor(White));
+    LbExit = new GlyphLabel(this, QStringLiteral("LbExit"), SymbolFont::Webdings, 'r', 15.75, false,
+                            vbColor(White));
     LbExit->setTwips(7440, 6240, 375, 375);
     LbExit->setToolTip(QStringLiteral("Thoat ..."));
 
     LbRCau = makeCaption(this, "LbRCau", 6840, 975, 3000, "Ra\xF9p Ca\xE2u");
-    LbCdao = makeCaption(this, "LbCdao", 6840, 615, 840, "Tu\xEF" "c Ng\xF6\xF5");
+    LbCdao = makeCaption(this, "LbCdao", 6840, 615, 840,
+                         "Tu\xEF"
+                         "c Ng\xF6\xF5");
 
     LbTraloitruoc = new GlyphLabel(this, QStringLiteral("LbTraloitruoc"), SymbolFont::Webdings, 's', 14.25,
                                    false, vbColor(White));

@@ -2,14 +2,13 @@
 // The main menu: three oval icon areas leading to the activities, hover previews with a bubble
 // cue, and the exit glyph. Created once at start; only hidden while an activity is open.
 
-#include "common/controls.h"
-#include "common/glyph.h"
 #include "shell/activities.h"
 #include "sound/mediaplayer.h"
+#include "ui/controls.h"
+#include "ui/glyph.h"
 
 #include <QPixmap>
 #include <QWidget>
-
 #include <cstdint>
 
 namespace tucngu {

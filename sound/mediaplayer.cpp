@@ -2,13 +2,12 @@
 
 #include "sound/sdlmixer.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -41,8 +40,8 @@ struct Voice {
 // static destruction must still find it (they then see Device::Closed and do nothing).
 struct Mixer {
     Device device = Device::Untried;
-    std::vector<bool> channelTaken;   // index = mixer channel
-    const Voice* musicOwner = nullptr; // the voice whose file is on the one music stream
+    std::vector<bool> channelTaken;     // index = mixer channel
+    const Voice* musicOwner = nullptr;  // the voice whose file is on the one music stream
     std::vector<Voice*> voices;
 };
 
@@ -52,7 +51,10 @@ Mixer& mixer()
     return *instance;
 }
 
-bool isOpen() { return mixer().device == Device::Open; }
+bool isOpen()
+{
+    return mixer().device == Device::Open;
+}
 
 // Hundredths of a dB below full scale to the mixer's 0..128 scale (-600 gives 64).
 int mixVolume(int hundredthsDb)
@@ -69,7 +71,10 @@ bool isMidi(const std::filesystem::path& file)
     return ext == ".mid";
 }
 
-bool Voice::ownsMusic() const { return music && mixer().musicOwner == this; }
+bool Voice::ownsMusic() const
+{
+    return music && mixer().musicOwner == this;
+}
 
 void Voice::halt()
 {
@@ -124,7 +129,8 @@ void Voice::load(const std::filesystem::path& file)
             why = sdl->GetError();
     }
     if (why)
-        std::fprintf(stderr, "tucngu: cannot load sound file \"%s\" (%s); it stays silent\n", name.c_str(), why);
+        std::fprintf(stderr, "tucngu: cannot load sound file \"%s\" (%s); it stays silent\n", name.c_str(),
+                     why);
 }
 
 int takeChannel()
@@ -281,7 +287,10 @@ void MediaPlayer::setFileName(const std::filesystem::path& file)
     d->voice.load(file);
 }
 
-const std::filesystem::path& MediaPlayer::fileName() const { return d->file; }
+const std::filesystem::path& MediaPlayer::fileName() const
+{
+    return d->file;
+}
 
 void MediaPlayer::play()
 {

@@ -5,8 +5,7 @@
 namespace tucngu {
 namespace {
 
-template <typename F>
-bool find(void* library, const char* name, F& function, std::string& error)
+template <typename F> bool find(void* library, const char* name, F& function, std::string& error)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     if (!function)
@@ -27,22 +26,28 @@ const SdlMixer* loadSdlMixer(std::string& error)
             failure = dlerror();
             return false;
         }
-        return find(sdl, "SDL_SetHint", api.SetHint, failure) && find(sdl, "SDL_InitSubSystem", api.InitSubSystem, failure)
-               && find(sdl, "SDL_QuitSubSystem", api.QuitSubSystem, failure)
-               && find(sdl, "SDL_GetError", api.GetError, failure) && find(sdl, "SDL_RWFromFile", api.RWFromFile, failure)
-               && find(mixer, "Mix_Init", api.Init, failure) && find(mixer, "Mix_Quit", api.Quit, failure)
-               && find(mixer, "Mix_OpenAudioDevice", api.OpenAudioDevice, failure)
-               && find(mixer, "Mix_CloseAudio", api.CloseAudio, failure)
-               && find(mixer, "Mix_SetSoundFonts", api.SetSoundFonts, failure)
-               && find(mixer, "Mix_AllocateChannels", api.AllocateChannels, failure)
-               && find(mixer, "Mix_LoadWAV_RW", api.LoadWAV_RW, failure) && find(mixer, "Mix_LoadMUS", api.LoadMUS, failure)
-               && find(mixer, "Mix_FreeChunk", api.FreeChunk, failure) && find(mixer, "Mix_FreeMusic", api.FreeMusic, failure)
-               && find(mixer, "Mix_PlayChannelTimed", api.PlayChannelTimed, failure)
-               && find(mixer, "Mix_HaltChannel", api.HaltChannel, failure) && find(mixer, "Mix_Playing", api.Playing, failure)
-               && find(mixer, "Mix_Volume", api.Volume, failure) && find(mixer, "Mix_PlayMusic", api.PlayMusic, failure)
-               && find(mixer, "Mix_HaltMusic", api.HaltMusic, failure)
-               && find(mixer, "Mix_PlayingMusic", api.PlayingMusic, failure)
-               && find(mixer, "Mix_VolumeMusic", api.VolumeMusic, failure);
+        return find(sdl, "SDL_SetHint", api.SetHint, failure) &&
+               find(sdl, "SDL_InitSubSystem", api.InitSubSystem, failure) &&
+               find(sdl, "SDL_QuitSubSystem", api.QuitSubSystem, failure) &&
+               find(sdl, "SDL_GetError", api.GetError, failure) &&
+               find(sdl, "SDL_RWFromFile", api.RWFromFile, failure) &&
+               find(mixer, "Mix_Init", api.Init, failure) && find(mixer, "Mix_Quit", api.Quit, failure) &&
+               find(mixer, "Mix_OpenAudioDevice", api.OpenAudioDevice, failure) &&
+               find(mixer, "Mix_CloseAudio", api.CloseAudio, failure) &&
+               find(mixer, "Mix_SetSoundFonts", api.SetSoundFonts, failure) &&
+               find(mixer, "Mix_AllocateChannels", api.AllocateChannels, failure) &&
+               find(mixer, "Mix_LoadWAV_RW", api.LoadWAV_RW, failure) &&
+               find(mixer, "Mix_LoadMUS", api.LoadMUS, failure) &&
+               find(mixer, "Mix_FreeChunk", api.FreeChunk, failure) &&
+               find(mixer, "Mix_FreeMusic", api.FreeMusic, failure) &&
+               find(mixer, "Mix_PlayChannelTimed", api.PlayChannelTimed, failure) &&
+               find(mixer, "Mix_HaltChannel", api.HaltChannel, failure) &&
+               find(mixer, "Mix_Playing", api.Playing, failure) &&
+               find(mixer, "Mix_Volume", api.Volume, failure) &&
+               find(mixer, "Mix_PlayMusic", api.PlayMusic, failure) &&
+               find(mixer, "Mix_HaltMusic", api.HaltMusic, failure) &&
+               find(mixer, "Mix_PlayingMusic", api.PlayingMusic, failure) &&
+               find(mixer, "Mix_VolumeMusic", api.VolumeMusic, failure);
     }();
     error = failure;
     return loaded ? &api : nullptr;

@@ -72,4 +72,4 @@ void appendRecords(const Connection& connection, const std::vector<NewRecord>& r
     transaction.commit();
 }
 
-} // namespace tucngu
+}  // namespace tucngu

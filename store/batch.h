@@ -15,11 +15,11 @@ void createProverbDatabase(const std::filesystem::path& file);
 
 struct NewRecord {
     std::string letter;
-    std::string proverb; // VNI
-    std::string meaning; // VNI
+    std::string proverb;  // VNI
+    std::string meaning;  // VNI
 };
 
 // Appends the records, each at the end of its letter's table, in one transaction: all or nothing.
 void appendRecords(const Connection& connection, const std::vector<NewRecord>& records);
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -15,7 +15,7 @@ std::string named(const std::string& what, const fs::path& file)
     return what + ": " + file.string();
 }
 
-} // namespace
+}  // namespace
 
 Connection::Connection() : Connection(databasePath()) {}
 
@@ -79,4 +79,4 @@ bool Connection::readOnly() const
     return db_->readOnly();
 }
 
-} // namespace tucngu
+}  // namespace tucngu

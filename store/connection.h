@@ -12,8 +12,8 @@ class Database;
 }
 
 class Connection {
-  public:
-    Connection(); // the database the program uses: databasePath()
+public:
+    Connection();  // the database the program uses: databasePath()
     explicit Connection(const std::filesystem::path& file);
 
     const std::filesystem::path& file() const;
@@ -24,8 +24,8 @@ class Connection {
 
     const std::shared_ptr<store_detail::Database>& database() const { return db_; }
 
-  private:
+private:
     std::shared_ptr<store_detail::Database> db_;
 };
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -72,7 +72,7 @@ void copyOnce(const fs::path& shipped, const fs::path& copy)
     fs::remove(temp, ec);
 }
 
-} // namespace
+}  // namespace
 
 fs::path databasePath()
 {
@@ -88,4 +88,4 @@ fs::path databasePath()
     return copy;
 }
 
-} // namespace tucngu
+}  // namespace tucngu

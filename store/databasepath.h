@@ -11,4 +11,4 @@ namespace tucngu {
 // names the missing file.
 std::filesystem::path databasePath();
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -19,4 +19,4 @@ std::string quotedTableName(std::string_view letter)
     return std::string("\"") + letter[0] + "\"";
 }
 
-} // namespace tucngu
+}  // namespace tucngu

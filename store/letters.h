@@ -19,4 +19,4 @@ bool isInitialLetter(std::string_view name);
 // so no other text can ever reach SQL as a name.
 std::string quotedTableName(std::string_view letter);
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -70,7 +70,7 @@ bool blank(std::string_view line)
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 ProverbSource parseProverbSource(std::string_view utf8)
 {
@@ -153,4 +153,4 @@ std::string proverbLine(char letter, std::string_view proverbVni, std::string_vi
            escape(vni::toUnicode(meaningVni)).toStdString();
 }
 
-} // namespace tucngu
+}  // namespace tucngu

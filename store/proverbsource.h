@@ -15,9 +15,9 @@ namespace tucngu {
 inline constexpr std::size_t maxProverbBytes = 254;
 
 struct ProverbLine {
-    int line = 0; // in the text, from 1
+    int line = 0;  // in the text, from 1
     std::string letter;
-    QString proverb; // as written, NFC not enforced
+    QString proverb;  // as written, NFC not enforced
     QString meaning;
     std::string proverbVni;
     std::string meaningVni;
@@ -30,8 +30,8 @@ struct ProverbProblem {
 
 struct ProverbSource {
     bool header = false;
-    std::vector<ProverbLine> lines;       // the lines without problems, in text order
-    std::vector<ProverbProblem> problems; // every problem of every other line, in text order
+    std::vector<ProverbLine> lines;        // the lines without problems, in text order
+    std::vector<ProverbProblem> problems;  // every problem of every other line, in text order
 };
 
 ProverbSource parseProverbSource(std::string_view utf8);
@@ -39,4 +39,4 @@ ProverbSource parseProverbSource(std::string_view utf8);
 // One line of the text form (without its line break) for a record's VNI text.
 std::string proverbLine(char letter, std::string_view proverbVni, std::string_view meaningVni);
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -166,4 +166,4 @@ void RecordSet::deleteCurrent()
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position_));
 }
 
-} // namespace tucngu
+}  // namespace tucngu

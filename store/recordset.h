@@ -17,7 +17,7 @@
 namespace tucngu {
 
 class RecordSet {
-  public:
+public:
     // letter: one of the 22 initial letters; anything else is a failure naming it.
     static RecordSet open(std::string_view letter, const Connection& connection);
 
@@ -25,8 +25,8 @@ class RecordSet {
     bool bof() const { return rows_.empty(); }
     bool eof() const { return position_ >= rows_.size(); }
 
-    void moveFirst(); // a failure on an empty set
-    void moveNext();  // a failure at EOF
+    void moveFirst();  // a failure on an empty set
+    void moveNext();   // a failure at EOF
 
     // Column 0 (the proverb) or 1 (the meaning) of the current record, VNI text.
     std::string field(int column) const;
@@ -41,11 +41,11 @@ class RecordSet {
     // Removes the current record from the table (one transaction) and from this set.
     void deleteCurrent();
 
-  private:
+private:
     // The text of every record lies in one buffer, so opening a table allocates nothing per record.
     struct Row {
         std::int64_t rowid;
-        std::size_t proverb, proverbSize, meaning, meaningSize; // in text_
+        std::size_t proverb, proverbSize, meaning, meaningSize;  // in text_
     };
     struct NewRow {
         std::optional<std::string> proverb;
@@ -65,10 +65,10 @@ class RecordSet {
 
     std::string letter_;
     Connection connection_;
-    std::string text_; // deleted records' text stays until the set goes
+    std::string text_;  // deleted records' text stays until the set goes
     std::vector<Row> rows_;
     std::size_t position_ = 0;
     std::optional<NewRow> pending_;
 };
 
-} // namespace tucngu
+}  // namespace tucngu

@@ -89,4 +89,4 @@ bool writable(const std::filesystem::path& path)
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
-} // namespace tucngu::store_detail
+}  // namespace tucngu::store_detail

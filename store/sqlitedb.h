@@ -11,7 +11,7 @@
 namespace tucngu::store_detail {
 
 class Database {
-  public:
+public:
     Database(sqlite3* handle, std::filesystem::path file, bool readOnly)
         : handle_(handle), file_(std::move(file)), readOnly_(readOnly)
     {
@@ -28,14 +28,14 @@ class Database {
     [[noreturn]] void fail(const std::string& what) const;
     void exec(const char* sql) const;
 
-  private:
+private:
     sqlite3* handle_;
     std::filesystem::path file_;
     bool readOnly_;
 };
 
 class Statement {
-  public:
+public:
     Statement(const Database& db, const std::string& sql);
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -43,12 +43,12 @@ class Statement {
 
     void bindText(int index, std::string_view utf8);
     void bindInt(int index, std::int64_t value);
-    bool step(const char* what); // true while a row is there
+    bool step(const char* what);  // true while a row is there
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string_view text(int column) const;
     void reset();
 
-  private:
+private:
     const Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -56,14 +56,14 @@ class Statement {
 // BEGIN IMMEDIATE takes the write lock at once (waiting for another process's lock through the busy
 // timeout), so a write never fails halfway on a lock; rolled back unless committed.
 class WriteTransaction {
-  public:
+public:
     explicit WriteTransaction(const Database& db);
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
     void commit();
 
-  private:
+private:
     const Database& db_;
     bool open_ = true;
 };
@@ -72,4 +72,4 @@ class WriteTransaction {
 // read-only (an installed program) is meant to stay as it is.
 bool writable(const std::filesystem::path& path);
 
-} // namespace tucngu::store_detail
+}  // namespace tucngu::store_detail

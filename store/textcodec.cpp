@@ -25,7 +25,7 @@ struct Codec {
         std::uint8_t size = 0;
     };
     std::array<Bytes, 256> toUtf8;
-    std::array<std::int16_t, 256> fromLatin; // code point below 0x100 -> code, or -1
+    std::array<std::int16_t, 256> fromLatin;  // code point below 0x100 -> code, or -1
     std::vector<std::pair<char32_t, char>> fromOther;
 
     Codec()
@@ -37,7 +37,8 @@ struct Codec {
             Bytes& b = toUtf8[static_cast<std::size_t>(code)];
             b.size = static_cast<std::uint8_t>(std::min<qsizetype>(utf8.size(), 3));
             std::memcpy(b.data.data(), utf8.constData(), b.size);
-            const char32_t point = ch.isEmpty() ? 0 : ch.at(0).unicode(); // all of Windows-1252 is in the BMP
+            const char32_t point =
+                ch.isEmpty() ? 0 : ch.at(0).unicode();  // all of Windows-1252 is in the BMP
             if (point < 0x100)
                 fromLatin[point] = static_cast<std::int16_t>(code);
             else
@@ -100,7 +101,7 @@ bool decodeAny(const unsigned char* p, const unsigned char* end, char* out, std:
 // SQLite's own reading. VNI text is ASCII and the codes 0xC0-0xFF, which UTF-8 writes as C3 xx:
 // that form alone is decoded 16 bytes at a time (drop each C3, set bit 6 of the byte after it).
 struct Shuffles {
-    std::array<std::array<std::uint8_t, 8>, 256> pick{}; // for a mask of kept bytes, their indices
+    std::array<std::array<std::uint8_t, 8>, 256> pick{};  // for a mask of kept bytes, their indices
     std::array<std::uint8_t, 256> count{};
     Shuffles()
     {
@@ -145,7 +146,7 @@ __attribute__((target("ssse3"))) bool decodeCommon(const unsigned char* in, std:
             v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
             present = (1u << (size - i)) - 1;
         }
-        const __m128i before = _mm_alignr_epi8(v, previous, 15); // each byte's predecessor
+        const __m128i before = _mm_alignr_epi8(v, previous, 15);  // each byte's predecessor
         const __m128i isC3 = _mm_cmpeq_epi8(v, c3);
         const __m128i top = _mm_and_si128(v, topBits);
         const __m128i afterC3 = _mm_cmpeq_epi8(before, c3);
@@ -178,7 +179,7 @@ bool haveSsse3()
 
 #endif
 
-} // namespace
+}  // namespace
 
 std::string encodeText(std::string_view vni)
 {
@@ -195,7 +196,7 @@ std::string encodeText(std::string_view vni)
 bool appendDecodedText(std::string_view utf8, std::string& out)
 {
     const std::size_t start = out.size();
-    out.resize(start + utf8.size() + 16); // never longer than its UTF-8 form, plus the fast path's spill
+    out.resize(start + utf8.size() + 16);  // never longer than its UTF-8 form, plus the fast path's spill
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     char* const to = out.data() + start;
     std::size_t written = 0;
@@ -211,4 +212,4 @@ bool appendDecodedText(std::string_view utf8, std::string& out)
     return true;
 }
 
-} // namespace tucngu::store_detail
+}  // namespace tucngu::store_detail

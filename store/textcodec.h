@@ -13,4 +13,4 @@ std::string encodeText(std::string_view vni);
 // Windows-1252 characters.
 bool appendDecodedText(std::string_view utf8, std::string& out);
 
-} // namespace tucngu::store_detail
+}  // namespace tucngu::store_detail

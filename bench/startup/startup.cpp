@@ -1,12 +1,11 @@
 // Start-up benchmark: from exec to the main menu's first painted frame, beside a bare Qt window
 // of the same size measured in the same run, alternating. Needs an X display (run under xvfb-run).
+#include "common/twips.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
-#include "common/twips.h"
 
 #include <QApplication>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,15 +66,15 @@ Run measure(const std::vector<std::string>& command)
     wait4(pid, &status, 0, &usage);
     const auto at = text.find("first-frame ");
     if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not report its first frame (status %d): %s\n", argv[0], status, text.c_str());
+        std::fprintf(stderr, "%s did not report its first frame (status %d): %s\n", argv[0], status,
+                     text.c_str());
         std::exit(1);
     }
     const long long frame = std::atoll(text.c_str() + at + 12);
     return {static_cast<double>(frame - start) / 1e6, usage.ru_maxrss};
 }
 
-template <typename T>
-T median(std::vector<T> v)
+template <typename T> T median(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -98,7 +97,8 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return bareWindow(argc, argv);
     if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "No display: run as  xvfb-run -a -s '-screen 0 1024x768x24' %s [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "No display: run as  xvfb-run -a -s '-screen 0 1024x768x24' %s [RUNS]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;

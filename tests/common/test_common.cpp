@@ -1,16 +1,14 @@
 #include "common/appfolder.h"
 #include "common/checked.h"
-#include "common/controls.h"
 #include "common/failure.h"
-#include "common/glyph.h"
 #include "common/random.h"
 #include "common/twips.h"
+#include "tests/support/fixedrandom.h"
 #include "tests/support/testsupport.h"
 
-#include <QWidget>
-#include <gtest/gtest.h>
-
+#include <QCoreApplication>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -79,10 +77,8 @@ TEST_F(AppFolderTest, MatchesEachComponentWithoutCase)
         const char* relative;
         fs::path expected;
     } cases[] = {
-        {"sound\\Bubble.wav", "Sound/Bubble.wav"},
-        {"\\Sound\\bubble.WAV", "Sound/Bubble.wav"},
-        {"sound\\votay.wav", "Sound/VoTay.wav"},
-        {"Image\\Nen\\tl.txt", "image/Nen/TL.txt"},
+        {"sound\\Bubble.wav", "Sound/Bubble.wav"}, {"\\Sound\\bubble.WAV", "Sound/Bubble.wav"},
+        {"sound\\votay.wav", "Sound/VoTay.wav"},   {"Image\\Nen\\tl.txt", "image/Nen/TL.txt"},
         {"image/nen/TL.txt", "image/Nen/TL.txt"},
     };
     for (const auto& c : cases)
@@ -92,7 +88,8 @@ TEST_F(AppFolderTest, MatchesEachComponentWithoutCase)
 TEST_F(AppFolderTest, KeepsMissingComponentsAsWritten)
 {
     EXPECT_EQ(AppFolder::resolve(dir.path(), "sound\\Missing.wav"), dir.path() / "Sound" / "Missing.wav");
-    EXPECT_EQ(AppFolder::resolve(dir.path(), "nothere\\sub\\file.txt"), dir.path() / "nothere" / "sub" / "file.txt");
+    EXPECT_EQ(AppFolder::resolve(dir.path(), "nothere\\sub\\file.txt"),
+              dir.path() / "nothere" / "sub" / "file.txt");
 }
 
 TEST_F(AppFolderTest, ExactSpellingWinsOverAnotherCase)
@@ -175,7 +172,7 @@ TEST(Random, ReseedsInOneClockTickStillDiffer)
 
 TEST(Random, FixedSequenceRepeatsAndDrawsByTheIntegerPartRule)
 {
-    FixedRandom random({0.0, 0.5, 0.999999});
+    test::FixedRandom random({0.0, 0.5, 0.999999});
     EXPECT_EQ(random.draw(10), 1);
     EXPECT_EQ(random.draw(10), 6);
     EXPECT_EQ(random.draw(10), 10);
@@ -183,83 +180,6 @@ TEST(Random, FixedSequenceRepeatsAndDrawsByTheIntegerPartRule)
     random.reseedFromClock();
     EXPECT_EQ(random.reseeds(), 1);
     EXPECT_THROW(random.draw(0), Failure);
-    EXPECT_THROW(FixedRandom({1.0}), Failure);
-    EXPECT_THROW(FixedRandom({}), Failure);
-}
-
-// --- colours and glyphs ---
-
-TEST(Controls, ColoursAreBlueGreenRed)
-{
-    EXPECT_EQ(vbColor(0x000000FF), QColor(255, 0, 0));
-    EXPECT_EQ(vbColor(0x000040C0), QColor(0xC0, 0x40, 0x00));
-    EXPECT_EQ(vbColor(0x00FFFFFF), QColor(255, 255, 255));
-    EXPECT_EQ(vbColor(0x8000000E), QApplication::palette().color(QPalette::HighlightedText));
-}
-
-TEST(Glyphs, EveryCaptionHasItsOwnIconInTheFont)
-{
-    const std::pair<SymbolFont, char> captions[] = {
-        {SymbolFont::Wingdings, '2'}, {SymbolFont::Wingdings, '<'}, {SymbolFont::Wingdings, 'M'},
-        {SymbolFont::Wingdings, 'F'}, {SymbolFont::Webdings, 'q'},  {SymbolFont::Webdings, 'r'},
-        {SymbolFont::Webdings, 's'},  {SymbolFont::Webdings, static_cast<char>(0xD1)},
-    };
-    std::set<char16_t> icons;
-    for (auto [symbolFont, caption] : captions) {
-        const char16_t icon = glyphFor(symbolFont, caption);
-        const GlyphMask mask = renderGlyph(icon, 24, false);
-        EXPECT_GT(mask.coverage.width(), 8) << caption;
-        EXPECT_GT(mask.coverage.height(), 8) << caption;
-        EXPECT_LE(mask.offset.y() + mask.coverage.height(), mask.box.height() + 1) << caption;
-        icons.insert(icon);
-    }
-    EXPECT_EQ(icons.size(), std::size(captions));  // no two captions share an icon
-    EXPECT_THROW(glyphFor(SymbolFont::Wingdings, 'r'), Failure);
-    EXPECT_THROW(renderGlyph(u'A' + 0x1000, 24, false), Failure);
-}
-
-TEST(Glyphs, LabelDrawsItsIconInItsColour)
-{
-    QWidget window;
-    window.resize(60, 60);
-    GlyphLabel glyph(&window, QStringLiteral("LbTest"), SymbolFont::Wingdings, 'M', 24, true, vbColor(0x000000FF));
-    glyph.move(10, 10);
-    glyph.sizeToCaption();
-    const QImage image = glyph.grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
-        }
-    EXPECT_GT(red, image.width() * image.height() / 8);  // a solid bomb, not an empty box
-    // Bold is heavier than regular.
-    const auto inked = [](const GlyphMask& m) {
-        long sum = 0;
-        for (int y = 0; y < m.coverage.height(); ++y)
-            for (int x = 0; x < m.coverage.width(); ++x)
-                sum += m.coverage.constScanLine(y)[x];
-        return sum;
-    };
-    EXPECT_GT(inked(renderGlyph(u'\uF00D', 24, true)), inked(renderGlyph(u'\uF00D', 24, false)) * 11 / 10);
-}
-
-TEST(Glyphs, LabelIsTransparentAndSizesToItsCaption)
-{
-    QWidget window;
-    GlyphLabel glyph(&window, QStringLiteral("LbTest"), SymbolFont::Webdings, 'r', 15.75, false,
-                     vbColor(0x000040C0));
-    glyph.setTwips(1500, 1500, 3000, 3000);
-    EXPECT_EQ(glyph.objectName(), QStringLiteral("LbTest"));
-    EXPECT_EQ(glyph.caption(), 'r');
-    EXPECT_EQ(glyph.glyph(), u'\uF00D');
-    EXPECT_EQ(glyph.pixelSize(), 21);
-    EXPECT_FALSE(glyph.autoFillBackground());
-    EXPECT_EQ(glyph.textColor(), QColor(0xC0, 0x40, 0x00));
-    glyph.sizeToCaption();
-    EXPECT_EQ(glyph.pos(), QPoint(100, 100));
-    const GlyphMask mask = renderGlyph(u'\uF00D', 21, false);
-    EXPECT_GE(glyph.width(), mask.coverage.width());
-    EXPECT_GE(glyph.height(), mask.coverage.height());
-    EXPECT_LE(glyph.height(), 30);
+    EXPECT_THROW(test::FixedRandom({1.0}), Failure);
+    EXPECT_THROW(test::FixedRandom({}), Failure);
 }

@@ -19,9 +19,22 @@ struct Row {
     std::string bytes;
 };
 
+// The repository's copy of the reference table; its origin sits beside the repository when checked out
+// with the project's shared notes.
 std::filesystem::path tablePath()
 {
+    return tucngu::test::sourceDir() / "assets" / "src" / "data" / "vni-unicode.tsv";
+}
+
+std::filesystem::path referencePath()
+{
     return tucngu::test::sourceDir().parent_path() / "shared" / "vni" / "vni-unicode.tsv";
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // "61 F9" -> "\x61\xF9"
@@ -42,7 +55,7 @@ const std::vector<Row>& tableRows()
         std::vector<Row> result;
         std::ifstream in(tablePath());
         std::string line;
-        std::getline(in, line); // header
+        std::getline(in, line);  // header
         while (std::getline(in, line)) {
             if (line.empty())
                 continue;
@@ -76,7 +89,7 @@ std::string allBytes()
 }
 
 class VniTable : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         ASSERT_TRUE(std::filesystem::exists(tablePath())) << "The letter table is missing: " << tablePath();
@@ -85,9 +98,16 @@ class VniTable : public ::testing::Test {
     const std::vector<Row>& rows() const { return tableRows(); }
 };
 
-} // namespace
+}  // namespace
 
 // ---- the letter table, both directions ----
+
+TEST(VniTableCopy, MatchesTheReferenceWhereItIsAvailable)
+{
+    if (!std::filesystem::exists(referencePath()))
+        GTEST_SKIP() << "no reference table at " << referencePath();
+    EXPECT_EQ(fileText(tablePath()), fileText(referencePath()));
+}
 
 TEST_F(VniTable, EveryRowDecodesToItsLetter)
 {
@@ -309,7 +329,7 @@ TEST(VniEncode, UnencodableNamesCharacterAndPosition)
         {u"Giá €5"_qs, U'\u20AC', 4, "\"€\" (U+20AC)"},
         {u"Chữ 漢"_qs, U'\u6F22', 4, "\"漢\" (U+6F22)"},
         {u"Vui 😀!"_qs, U'\U0001F600', 4, "\"😀\" (U+1F600)"},
-        {u"Vie\u0323\u0302t €"_qs, U'\u20AC', 5, "(U+20AC)"}, // position counts NFC letters
+        {u"Vie\u0323\u0302t €"_qs, U'\u20AC', 5, "(U+20AC)"},  // position counts NFC letters
         {u"ñ"_qs, U'\u00F1', 0, "(U+00F1)"},
         {u"ab\xD800"
          "c"_qs,
@@ -357,7 +377,7 @@ TEST(VniCp1252, OtherCharactersAreRejectedByName)
         std::string named;
     };
     const Case cases[] = {
-        {u"a\u0080"_qs, "U+0080"}, // C1 control whose code holds €
+        {u"a\u0080"_qs, "U+0080"},  // C1 control whose code holds €
         {u"\u009F"_qs, "U+009F"},  {u"\u0100"_qs, "U+0100"}, {u"\u01A1"_qs, "U+01A1"}, {u"x😀"_qs, "U+1F600"},
     };
     for (const Case& c : cases) {

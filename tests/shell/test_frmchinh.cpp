@@ -8,15 +8,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace tucngu;
 
 namespace {
 
-template <typename T = Control>
-T* control(QWidget& window, const char* name)
+template <typename T = Control> T* control(QWidget& window, const char* name)
 {
     T* c = window.findChild<T*>(QString::fromLatin1(name));
     if (!c)

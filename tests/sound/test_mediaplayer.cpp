@@ -7,8 +7,6 @@
 
 #include <QProcess>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -50,8 +49,14 @@ std::vector<float> tone(double hz, double amplitude, double seconds)
     return s;
 }
 
-void put16(std::ostream& out, unsigned v) { out.put(char(v & 0xff)).put(char(v >> 8 & 0xff)); }
-void put32(std::ostream& out, unsigned v) { put16(out, v & 0xffff), put16(out, v >> 16); }
+void put16(std::ostream& out, unsigned v)
+{
+    out.put(char(v & 0xff)).put(char(v >> 8 & 0xff));
+}
+void put32(std::ostream& out, unsigned v)
+{
+    put16(out, v & 0xffff), put16(out, v >> 16);
+}
 
 void writeWav(const fs::path& file, const std::vector<float>& mono)
 {
@@ -71,10 +76,10 @@ void writeWav(const fs::path& file, const std::vector<float>& mono)
 // A one-note piano tune: 0.3 s of middle-high C at the default 120 beats per minute.
 void writeMidiNote(const fs::path& file)
 {
-    const std::string track = std::string("\x00\xC0\x00", 3)          // piano
-                              + std::string("\x00\x90\x48\x64", 4)     // note on
-                              + std::string("\x82\x20\x80\x48\x40", 5) // 288 ticks later: off
-                              + std::string("\x00\xFF\x2F\x00", 4);    // end of track
+    const std::string track = std::string("\x00\xC0\x00", 3)            // piano
+                              + std::string("\x00\x90\x48\x64", 4)      // note on
+                              + std::string("\x82\x20\x80\x48\x40", 5)  // 288 ticks later: off
+                              + std::string("\x00\xFF\x2F\x00", 4);     // end of track
     std::ofstream out(file, std::ios::binary);
     out << "MThd" << std::string("\0\0\0\6\0\0\0\1\x01\xE0", 10) << "MTrk";
     out << std::string("\0\0\0", 3) << char(track.size()) << track;
@@ -99,7 +104,10 @@ void writeFixtures(const fs::path& dir)
 // ---- The child side: scenarios played on the disk driver ------------------------------------
 
 std::atomic<long long> mixedFrames{0};
-void SDLCALL countFrames(void*, Uint8*, int bytes) { mixedFrames += bytes / 4; }
+void SDLCALL countFrames(void*, Uint8*, int bytes)
+{
+    mixedFrames += bytes / 4;
+}
 
 // Starts the device and a clock that counts what has been written to the audio file, so
 // waits and notes are in audio time even when the machine is busy.
@@ -123,10 +131,19 @@ void waitAudio(double seconds)
 }
 
 // A note for the parent: "name value", value in audio frames unless told otherwise.
-void note(const char* name, long long value) { std::printf("%s %lld\n", name, value); }
-void noteTime(const char* name) { note(name, mixedFrames); }
+void note(const char* name, long long value)
+{
+    std::printf("%s %lld\n", name, value);
+}
+void noteTime(const char* name)
+{
+    note(name, mixedFrames);
+}
 
-fs::path fixture(const char* name) { return fs::path(std::getenv(kFixturesVar)) / name; }
+fs::path fixture(const char* name)
+{
+    return fs::path(std::getenv(kFixturesVar)) / name;
+}
 
 fs::path tune()
 {
@@ -439,12 +456,16 @@ struct Heard {
 
     int errorLinesNaming(const std::string& text) const
     {
-        return int(std::count_if(errorLines.begin(), errorLines.end(),
-                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        return int(std::count_if(errorLines.begin(), errorLines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
     }
 };
 
-constexpr long long frames(double seconds) { return static_cast<long long>(seconds * kRate); }
+constexpr long long frames(double seconds)
+{
+    return static_cast<long long>(seconds * kRate);
+}
 
 // Runs of samples above -40 dBFS, bridging the short dips where a wave crosses zero.
 std::vector<Span> soundingSpans(const std::vector<float>& x)
@@ -658,7 +679,11 @@ TEST_F(PlayerOutput, MissingAndGarbageFilesWarnOncePerSelect)
     EXPECT_NEAR(h.spans[0].seconds(), kToneSeconds, 0.01);
     const std::vector<std::pair<std::string, int>> warnings{
         // Selecting the same missing file again changes nothing, so it is not reported again.
-        {"missing.wav", 1}, {"missing-too.wav", 1}, {"garbage.wav", 1}, {"garbage.mid", 1}, {"tone.wav", 0}};
+        {"missing.wav", 1},
+        {"missing-too.wav", 1},
+        {"garbage.wav", 1},
+        {"garbage.mid", 1},
+        {"tone.wav", 0}};
     for (const auto& [file, count] : warnings)
         EXPECT_EQ(h.errorLinesNaming(file), count) << file;
 }

@@ -63,7 +63,7 @@ int hold(const char* file, const char* letter, int milliseconds)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

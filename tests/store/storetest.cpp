@@ -24,7 +24,7 @@ struct Raw {
     ~Raw() { sqlite3_close(db); }
 };
 
-} // namespace
+}  // namespace
 
 std::string vniText(const char* utf8)
 {
@@ -106,4 +106,4 @@ std::string integrityCheck(const std::filesystem::path& file)
     return verdict;
 }
 
-} // namespace tucngu::test
+}  // namespace tucngu::test

@@ -10,7 +10,7 @@
 
 namespace tucngu::test {
 
-using Records = std::vector<std::pair<std::string, std::string>>; // VNI proverb, meaning
+using Records = std::vector<std::pair<std::string, std::string>>;  // VNI proverb, meaning
 
 // VNI text of a Unicode (UTF-8) literal.
 std::string vniText(const char* utf8);
@@ -26,7 +26,7 @@ void rawSql(const std::filesystem::path& file, const std::string& sql);
 
 struct RawRow {
     long long rowid;
-    std::string proverb; // as stored: UTF-8
+    std::string proverb;  // as stored: UTF-8
     std::string meaning;
 };
 std::vector<RawRow> rawRows(const std::filesystem::path& file, char letter);
@@ -36,4 +36,4 @@ Records storedRecords(const std::filesystem::path& file, char letter);
 
 std::string integrityCheck(const std::filesystem::path& file);
 
-} // namespace tucngu::test
+}  // namespace tucngu::test

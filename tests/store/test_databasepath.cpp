@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Environment {
-  public:
+public:
     explicit Environment(const char* name) : name_(name)
     {
         if (const char* value = std::getenv(name))
@@ -35,13 +35,13 @@ class Environment {
     void set(const fs::path& value) { setenv(name_, value.c_str(), 1); }
     void unset() { unsetenv(name_); }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> saved_;
 };
 
 class DatabasePathTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     fs::path app = dir / "app";
     fs::path shipped = app / "Data" / "db1.sqlite";
@@ -94,7 +94,7 @@ TEST_F(DatabasePathTest, AReadOnlyApplicationFolderGetsAWritableCopyOnceInTheUse
     EXPECT_EQ(databasePath(), copy);
     EXPECT_EQ(fileBytes(copy), shippedBytes);
     {
-        Connection connection; // the program's own choice
+        Connection connection;  // the program's own choice
         EXPECT_EQ(connection.file(), copy);
         EXPECT_FALSE(connection.readOnly());
         RecordSet set = RecordSet::open("A", connection);
@@ -118,7 +118,7 @@ TEST_F(DatabasePathTest, WithoutAnAbsoluteXdgDataHomeTheCopyGoesUnderHome)
     xdgHome.unset();
     EXPECT_EQ(databasePath(), copy);
     fs::remove(copy);
-    xdgHome.set("relative/data"); // not absolute, so ignored
+    xdgHome.set("relative/data");  // not absolute, so ignored
     EXPECT_EQ(databasePath(), copy);
     EXPECT_TRUE(fs::exists(copy));
 }
@@ -137,4 +137,4 @@ TEST_F(DatabasePathTest, AMissingShippedDatabaseIsNamedWhenOpened)
     EXPECT_FALSE(fs::exists(xdg / "tucngu" / "db1.sqlite"));
 }
 
-} // namespace
+}  // namespace

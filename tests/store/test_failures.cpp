@@ -51,7 +51,7 @@ TEST(TableNames, OnlyTheInitialLettersOpenAndEveryOtherNameIsNamedInTheFailure)
 
 struct BadFile {
     const char* name;
-    std::function<void(const fs::path& good, const fs::path& file)> make; // empty: no file
+    std::function<void(const fs::path& good, const fs::path& file)> make;  // empty: no file
     const char* says;
 };
 void PrintTo(const BadFile& c, std::ostream* os)
@@ -176,4 +176,4 @@ TEST_P(ReadOnlyTest, ReadsWorkAndWritesAreRefused)
 INSTANTIATE_TEST_SUITE_P(File, ReadOnlyTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ReadOnlyFolder" : "ReadOnlyFile"; });
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ namespace {
 
 // The helper program with its standard output on a pipe to us.
 class Child {
-  public:
+public:
     explicit Child(std::vector<std::string> args)
     {
         args.insert(args.begin(), STORE_HELPER);
@@ -90,7 +90,7 @@ class Child {
         return lines;
     }
     void kill() { ::kill(pid_, SIGKILL); }
-    int wait() // the exit status, or -signal
+    int wait()  // the exit status, or -signal
     {
         int status = 0;
         ::waitpid(pid_, &status, 0);
@@ -98,7 +98,7 @@ class Child {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
@@ -196,7 +196,7 @@ TEST(TwoProcesses, AWriteWaitsForTheOtherProcesssLockAndBothWritesAreKept)
     set.addNew();
     set.setField(0, "mine");
     set.setField(1, "2");
-    set.update(); // waits for the holder's commit
+    set.update();  // waits for the holder's commit
     EXPECT_EQ(holder.readLine(), "released");
     EXPECT_EQ(holder.wait(), 0);
 
@@ -242,4 +242,4 @@ TEST(TwoProcesses, WritingTheSameTableAtOnceLosesNothing)
     EXPECT_EQ(storedNames(file, 'K'), expected);
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ using namespace tucngu::test;
 namespace {
 
 class RecordSetTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::filesystem::path file = dir / "db1.sqlite";
     const Records three{{vniText("Ăn quả nhớ kẻ trồng cây"), vniText("biết ơn")},
@@ -40,7 +40,7 @@ TEST_F(RecordSetTest, WalksTheTableFromItsFirstRecordToEof)
     RecordSet set = RecordSet::open("A", connection);
     EXPECT_EQ(set.recordCount(), 3);
     EXPECT_FALSE(set.bof());
-    Records seen; // a reader may start without MoveFirst
+    Records seen;  // a reader may start without MoveFirst
     for (; !set.eof(); set.moveNext())
         seen.emplace_back(set.field(0), set.field(1));
     EXPECT_EQ(seen, three);
@@ -108,15 +108,15 @@ TEST(RecordSetText, EveryByteRoundTripsAndIsStoredAsItsWindows1252Character)
         set.setField(1, vni);
         set.update();
         set.addNew();
-        set.setField(0, "a\xF9");    // á in VNI: a, then the acute mark
-        set.setField(1, "\x80\x81"); // € and the unassigned 0x81
+        set.setField(0, "a\xF9");     // á in VNI: a, then the acute mark
+        set.setField(1, "\x80\x81");  // € and the unassigned 0x81
         set.update();
     }
     EXPECT_EQ(storedRecords(file, 'E'), (Records{{allBytes, vni}, {"a\xF9", "\x80\x81"}}));
     const std::vector<RawRow> raw = rawRows(file, 'E');
     ASSERT_EQ(raw.size(), 2u);
-    EXPECT_EQ(raw[1].proverb, "a\xC3\xB9");            // U+00F9 in UTF-8
-    EXPECT_EQ(raw[1].meaning, "\xE2\x82\xAC\xC2\x81"); // U+20AC U+0081
+    EXPECT_EQ(raw[1].proverb, "a\xC3\xB9");             // U+00F9 in UTF-8
+    EXPECT_EQ(raw[1].meaning, "\xE2\x82\xAC\xC2\x81");  // U+20AC U+0081
 }
 
 // Text of every length from 0 to 70, so each code falls at every place of a 16-byte block: VNI
@@ -146,17 +146,17 @@ TEST(RecordSetText, TextOfEveryLengthAndMixRoundTrips)
 TEST(RecordSetText, StoredTextThatIsNotWindows1252CharactersIsAFailureNamingTheTable)
 {
     const std::vector<std::string> hexes{
-        "6769C59F", // giş
-        "61C3",     // cut after a lead byte
-        "61C362",   // a lead byte before ASCII
-        "C3C3A9",   // two leads
-        "A9",       // a continuation byte alone
-        "C280",     // U+0080, which no code stands for
-        "F09F9880", // beyond the BMP
-        "EDA080",   // a surrogate
+        "6769C59F",  // giş
+        "61C3",      // cut after a lead byte
+        "61C362",    // a lead byte before ASCII
+        "C3C3A9",    // two leads
+        "A9",        // a continuation byte alone
+        "C280",      // U+0080, which no code stands for
+        "F09F9880",  // beyond the BMP
+        "EDA080",    // a surrogate
     };
     for (const std::string& hex : hexes)
-        for (const int padding : {0, 14, 21}) { // the text is read 16 bytes at a time
+        for (const int padding : {0, 14, 21}) {  // the text is read 16 bytes at a time
             TempDir dir;
             const auto file = dir / "db.sqlite";
             makeDatabase(file);
@@ -177,10 +177,10 @@ TEST_F(RecordSetTest, AddedRecordIsCurrentAndLastAndStored)
 {
     Connection connection(file);
     RecordSet set = RecordSet::open("A", connection);
-    set.moveNext(); // adding does not depend on where the set stands
+    set.moveNext();  // adding does not depend on where the set stands
     set.addNew();
     const std::string proverb = vniText("Ăn chè"), meaning = vniText("nghĩa");
-    set.setField(1, meaning); // columns in either order
+    set.setField(1, meaning);  // columns in either order
     set.setField(0, proverb);
     set.update();
     EXPECT_EQ(set.recordCount(), 4);
@@ -211,12 +211,12 @@ TEST_F(RecordSetTest, AddingToAnEmptyTableLeavesBofAndEof)
 TEST_F(RecordSetTest, UpdateOfAnUnfinishedNewRecordStoresNothing)
 {
     RecordSet set = RecordSet::open("A", Connection(file));
-    EXPECT_THROW(set.update(), Failure);         // no AddNew
-    EXPECT_THROW(set.setField(0, "x"), Failure); // records are never changed
+    EXPECT_THROW(set.update(), Failure);          // no AddNew
+    EXPECT_THROW(set.setField(0, "x"), Failure);  // records are never changed
     set.addNew();
     set.setField(0, "only the proverb");
     EXPECT_THROW(set.update(), Failure);
-    EXPECT_THROW(set.update(), Failure); // the failed new record was dropped
+    EXPECT_THROW(set.update(), Failure);  // the failed new record was dropped
     EXPECT_EQ(set.recordCount(), 3);
     EXPECT_EQ(set.field(0), three[0].first);
     EXPECT_EQ(storedRecords(file, 'A'), three);
@@ -227,7 +227,7 @@ struct DeleteCase {
     Records records;
     int position;
     Records left;
-    std::optional<std::string> currentAfter; // none: EOF
+    std::optional<std::string> currentAfter;  // none: EOF
 };
 void PrintTo(const DeleteCase& c, std::ostream* os)
 {
@@ -336,7 +336,7 @@ TEST(RecordSetLimits, ATableFilledByAnotherProgramTakesNoMore)
     rawSql(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32765) "
                  "INSERT INTO \"R\" SELECT 'r' || i, 'm' FROM n;");
     RecordSet set = RecordSet::open("R", Connection(file));
-    rawSql(file, "INSERT INTO \"R\" VALUES ('by another program', 'm')"); // the table is now full
+    rawSql(file, "INSERT INTO \"R\" VALUES ('by another program', 'm')");  // the table is now full
     set.addNew();
     set.setField(0, "x");
     set.setField(1, "y");
@@ -344,4 +344,4 @@ TEST(RecordSetLimits, ATableFilledByAnotherProgramTakesNoMore)
     EXPECT_EQ(rawRows(file, 'R').size(), 32766u);
 }
 
-} // namespace
+}  // namespace

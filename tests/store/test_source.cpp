@@ -78,7 +78,7 @@ TEST(ProverbSourceParser, ReadsHeaderCommentsBlankLinesLineEndsAndEscapes)
     const std::string text = "\xEF\xBB\xBF# a comment\nletter\tproverb\tmeaning\r\n\n  \n"
                              "A\tĂn quả nhớ kẻ trồng cây\tmột\\tdòng\\nhai \\\\ \\x\r\n"
                              "Y\t" +
-                             std::string(254, 'y') + "\tvừa đủ"; // no last line break
+                             std::string(254, 'y') + "\tvừa đủ";  // no last line break
     const ProverbSource source = parseProverbSource(text);
     EXPECT_TRUE(source.header);
     EXPECT_TRUE(source.problems.empty());
@@ -180,4 +180,4 @@ TEST(ProverbSourceFile, TheBuiltDatabaseHoldsItInTableOrder)
     }
 }
 
-} // namespace
+}  // namespace

@@ -71,7 +71,7 @@ TEST(MakeDb, ABadSourceLeavesThePreviousDatabaseAndNoHalfFile)
 }
 
 class ProverbsTool : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     fs::path db = dir / "db1.sqlite";
     void SetUp() override
@@ -188,4 +188,4 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
     EXPECT_CONTAINS(unreadable.err, "no.tsv");
 }
 
-} // namespace
+}  // namespace

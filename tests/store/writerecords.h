@@ -16,7 +16,7 @@ inline std::string recordMeaning(const std::string& name)
 {
     std::string meaning;
     while (meaning.size() < 6000)
-        meaning += name + "\xE2\xF9 "; // any 8-bit codes
+        meaning += name + "\xE2\xF9 ";  // any 8-bit codes
     return meaning;
 }
 
@@ -25,4 +25,4 @@ inline bool deletedAgain(long i)
     return i % 3 == 0;
 }
 
-} // namespace tucngu::test
+}  // namespace tucngu::test

@@ -17,12 +17,18 @@ TempDir::TempDir()
 TempDir::~TempDir()
 {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path sourceDir() { return TUCNGU_SOURCE_DIR; }
-std::filesystem::path appDir() { return TUCNGU_APP_DIR; }
+std::filesystem::path sourceDir()
+{
+    return TUCNGU_SOURCE_DIR;
+}
+std::filesystem::path appDir()
+{
+    return TUCNGU_APP_DIR;
+}
 
 }  // namespace tucngu::test

@@ -170,7 +170,7 @@ int run(const std::vector<std::string>& args)
     return count(connection);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,16 +1,15 @@
 // A program whose event handler fails: the test checks the message box and the exit status.
 #include "common/failure.h"
+#include "ui/application.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     tucngu::Application app(argc, argv);
-    tucngu::Application::setApplicationDisplayName(QStringLiteral("TucNgu"));
     // Answers the box as a user would, reporting what it showed.
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
@@ -23,7 +22,8 @@ int main(int argc, char** argv)
             }
     });
     answer.start(20);
-    QTimer::singleShot(0, [] { throw tucngu::Failure("Cannot open Data\\db1.sqlite: file is not a database"); });
+    QTimer::singleShot(0,
+                       [] { throw tucngu::Failure("Cannot open Data\\db1.sqlite: file is not a database"); });
     QTimer::singleShot(5000, [] { std::_Exit(3); });
     return tucngu::Application::exec();
 }

@@ -4,7 +4,7 @@
 // font file with FreeType: no font lookup, so no other font can stand in for it, and the first
 // window does not wait for the desktop's font database.
 
-#include "common/controls.h"
+#include "ui/controls.h"
 
 #include <QImage>
 
@@ -28,8 +28,8 @@ GlyphMask renderGlyph(char16_t icon, int pixelSize, bool bold);
 class GlyphLabel : public Control {
     Q_OBJECT
 public:
-    GlyphLabel(QWidget* parent, const QString& name, SymbolFont font, char caption, double points,
-               bool bold, QColor color);
+    GlyphLabel(QWidget* parent, const QString& name, SymbolFont font, char caption, double points, bool bold,
+               QColor color);
 
     char caption() const { return caption_; }
     char16_t glyph() const { return glyph_; }

@@ -1,10 +1,9 @@
-#include "common/glyph.h"
+#include "ui/glyph.h"
 
 #include "common/failure.h"
 #include "common/twips.h"
 
 #include <QPainter>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -22,13 +21,13 @@ struct GlyphEntry {
 };
 
 constexpr std::array glyphs{
-    GlyphEntry{SymbolFont::Wingdings, '2', u'\uF016'},                     // blank page: file-o
-    GlyphEntry{SymbolFont::Wingdings, '<', u'\uF0C7'},                     // floppy disk: floppy-o
-    GlyphEntry{SymbolFont::Wingdings, 'M', u'\uF1E2'},                     // bomb
-    GlyphEntry{SymbolFont::Wingdings, 'F', u'\uF0A4'},                     // hand pointing right: hand-o-right
-    GlyphEntry{SymbolFont::Webdings, 'q', u'\uF021'},                      // circling arrows: refresh
-    GlyphEntry{SymbolFont::Webdings, 'r', u'\uF00D'},                      // close cross: times
-    GlyphEntry{SymbolFont::Webdings, 's', u'\uF059'},                      // question mark: question-circle
+    GlyphEntry{SymbolFont::Wingdings, '2', u'\uF016'},  // blank page: file-o
+    GlyphEntry{SymbolFont::Wingdings, '<', u'\uF0C7'},  // floppy disk: floppy-o
+    GlyphEntry{SymbolFont::Wingdings, 'M', u'\uF1E2'},  // bomb
+    GlyphEntry{SymbolFont::Wingdings, 'F', u'\uF0A4'},  // hand pointing right: hand-o-right
+    GlyphEntry{SymbolFont::Webdings, 'q', u'\uF021'},   // circling arrows: refresh
+    GlyphEntry{SymbolFont::Webdings, 'r', u'\uF00D'},   // close cross: times
+    GlyphEntry{SymbolFont::Webdings, 's', u'\uF059'},   // question mark: question-circle
     GlyphEntry{SymbolFont::Webdings, static_cast<char>(0xD1), u'\uF084'},  // key
 };
 
@@ -59,8 +58,8 @@ char16_t glyphFor(SymbolFont font, char caption)
     for (const GlyphEntry& g : glyphs)
         if (g.font == font && g.caption == caption)
             return g.icon;
-    throw Failure(std::string("No glyph for the symbol caption code ")
-                  + std::to_string(static_cast<unsigned char>(caption)));
+    throw Failure(std::string("No glyph for the symbol caption code ") +
+                  std::to_string(static_cast<unsigned char>(caption)));
 }
 
 GlyphMask renderGlyph(char16_t icon, int pixelSize, bool bold)
@@ -68,9 +67,10 @@ GlyphMask renderGlyph(char16_t icon, int pixelSize, bool bold)
     FT_Face f = face();
     const FT_UInt index = FT_Get_Char_Index(f, icon);
     if (index == 0)
-        throw Failure("The glyph font " + std::string(glyphFontFile) + " has no icon U+"
-                      + QString::number(icon, 16).toUpper().toStdString());
-    if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0 || FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP) != 0)
+        throw Failure("The glyph font " + std::string(glyphFontFile) + " has no icon U+" +
+                      QString::number(icon, 16).toUpper().toStdString());
+    if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+        FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP) != 0)
         throw Failure(std::string("Cannot draw from the glyph font ") + glyphFontFile);
     FT_GlyphSlot slot = f->glyph;
     // The icon font has no bold face: embolden the outline as a bold text face would look.

@@ -1,4 +1,4 @@
-#include "common/controls.h"
+#include "ui/controls.h"
 
 #include "common/twips.h"
 
@@ -100,7 +100,8 @@ void Control::mousePressEvent(QMouseEvent* event)
 void Control::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         Q_EMIT clicked();

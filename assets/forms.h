@@ -2,7 +2,7 @@
 
 namespace tucngu {
 
-// The pictures compiled into the windows live in the core library; a static library's resources
+// The pictures compiled into the windows live in a static library; a static library's resources
 // must be registered by hand before the first use.
 void initResources();
 

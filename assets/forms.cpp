@@ -1,4 +1,4 @@
-#include "common/resources.h"
+#include "assets/forms.h"
 
 #include <QtGlobal>
 

@@ -1,12 +1,23 @@
-#include "common/failure.h"
+#include "ui/application.h"
 
 #include <QMessageBox>
-
 #include <cstdio>
 #include <exception>
 #include <unistd.h>
 
 namespace tucngu {
+
+QString applicationTitle()
+{
+    return QStringLiteral("TucNgu");
+}
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
 
 void reportFatal(const QString& text)
 {
@@ -17,7 +28,7 @@ void reportFatal(const QString& text)
     std::fprintf(stderr, "tucngu: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("FailureBox"));
         box.exec();
     }
@@ -36,6 +47,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         reportFatal(QStringLiteral("Unknown failure"));
     }
+}
+
+int Application::run(const std::function<void()>& start)
+{
+    try {
+        start();
+    } catch (const std::exception& failure) {
+        reportFatal(QString::fromStdString(failure.what()));
+    }
+    return exec();
 }
 
 }  // namespace tucngu
