@@ -36,6 +36,30 @@ public:
     constexpr Checked& operator++() { return *this += 1; }
     constexpr Checked& operator--() { return *this -= 1; }
 
+    // A counter and a number make a counter of the same width, checked like a step: "i + 1" at the
+    // top of the range fails instead of widening to an int in silence.
+    template <std::integral U> friend constexpr Checked operator+(Checked a, U b)
+    {
+        return Checked(static_cast<long long>(a.value_) + static_cast<long long>(b));
+    }
+    template <std::integral U> friend constexpr Checked operator+(U a, Checked b) { return b + a; }
+    template <std::integral U> friend constexpr Checked operator-(Checked a, U b)
+    {
+        return Checked(static_cast<long long>(a.value_) - static_cast<long long>(b));
+    }
+    template <std::integral U> friend constexpr Checked operator-(U a, Checked b)
+    {
+        return Checked(static_cast<long long>(a) - static_cast<long long>(b.value_));
+    }
+    template <std::integral U> friend constexpr Checked operator*(Checked a, U b)
+    {
+        return Checked(static_cast<long long>(a.value_) * static_cast<long long>(b));
+    }
+    template <std::integral U> friend constexpr Checked operator*(U a, Checked b) { return b * a; }
+    friend constexpr Checked operator+(Checked a, Checked b) { return a + b.value_; }
+    friend constexpr Checked operator-(Checked a, Checked b) { return a - b.value_; }
+    friend constexpr Checked operator*(Checked a, Checked b) { return a * b.value_; }
+
     static constexpr T fit(long long v)
     {
         if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
@@ -51,6 +75,14 @@ private:
     }
     T value_ = 0;
 };
+
+// Counters of two widths do not mix without saying which width the result has.
+template <std::integral A, std::integral B>
+requires(!std::same_as<A, B>) void operator+(Checked<A>, Checked<B>) = delete;
+template <std::integral A, std::integral B>
+requires(!std::same_as<A, B>) void operator-(Checked<A>, Checked<B>) = delete;
+template <std::integral A, std::integral B>
+requires(!std::same_as<A, B>) void operator*(Checked<A>, Checked<B>) = delete;
 
 using Byte = Checked<std::uint8_t>;
 using Int16 = Checked<std::int16_t>;

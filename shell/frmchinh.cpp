@@ -3,15 +3,12 @@
 #include "assets/forms.h"
 #include "common/appfolder.h"
 #include "common/checked.h"
-#include "common/twips.h"
 #include "common/vni.h"
 #include "shell/firstframe.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
+#include <QCloseEvent>
 
 namespace tucngu {
 namespace {
@@ -44,15 +41,19 @@ Control* makeCaption(QWidget* parent, const char* name, int left, int width, int
 
 }  // namespace
 
-FrmChinh::FrmChinh(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+FrmChinh::FrmChinh(Host& host)
+    : Window(host, {.name = "FrmChinh",
+                    .title = QStringLiteral("Form1"),
+                    .widthTwips = WidthTwips,
+                    .heightTwips = HeightTwips,
+                    .offsetTwips = 100,
+                    .flags = Qt::Tool | Qt::FramelessWindowHint,
+                    .background = QStringLiteral(":/forms/FrmChinh.jpg"),
+                    // the strip the picture leaves uncovered
+                    .fill = Qt::black})
 {
     initResources();
-    setObjectName(QStringLiteral("FrmChinh"));
-    setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/forms/FrmChinh.ico")));
-    setFixedSize(twipsSize(WidthTwips, HeightTwips));
-    setMouseTracking(true);
-    background_ = QPixmap(QStringLiteral(":/forms/FrmChinh.jpg"));
 
     ImgTXanh = makePicture(this, "ImgTXanh", 3840, 4320, 2925, 2190, ":/forms/ImgTXanh.jpg");
     LbTXanh = makeCaption(this, "LbTXanh", 6840, 975, 5040,
@@ -83,49 +84,29 @@ FrmChinh::FrmChinh(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     LbTraloitruoc->sizeToCaption();
     LbTraloitruoc->setToolTip(QString::fromLatin1(ContactAddress));
 
-    entries_[static_cast<int>(Activity::Browser)] = {Image3, ImgCdao, LbCdao};
-    entries_[static_cast<int>(Activity::Assembly)] = {Image2, ImgRCau, LbRCau};
-    entries_[static_cast<int>(Activity::Memory)] = {Image1, ImgTXanh, LbTXanh};
-    for (Activity activity : {Activity::Browser, Activity::Assembly, Activity::Memory}) {
+    entry(Activity::Browser) = {Image3, ImgCdao, LbCdao};
+    entry(Activity::Assembly) = {Image2, ImgRCau, LbRCau};
+    entry(Activity::Memory) = {Image1, ImgTXanh, LbTXanh};
+    for (Activity activity : allActivities) {
         Control* area = entry(activity).area;
-        connect(area, &Control::mouseMoved, this, [this, activity] { iconAreaMouseMove(activity); });
-        connect(area, &Control::clicked, this, [this, activity] { iconAreaClick(activity); });
+        connect(area, &Control::mouseMoved, this, [this, activity] { IconArea_MouseMove(activity); });
+        connect(area, &Control::clicked, this, [this, activity] { IconArea_Click(activity); });
     }
     connect(LbExit, &Control::clicked, this, [this] { LbExit_Click(); });
     // The hidden previews and captions get ready while the user first looks at the menu, so
     // that the first hover shows them at once.
     afterFirstFrame(this, [this] {
-        for (Entry& e : entries_) {
+        for (Entry& e : entries) {
             e.preview->applyDeferred();
             e.caption->applyDeferred();
             e.caption->heightForWidth(e.caption->width());
         }
     });
-
-    Form_Load();
-}
-
-FrmChinh::Entry& FrmChinh::entry(Activity activity)
-{
-    return entries_[static_cast<int>(activity)];
-}
-
-void FrmChinh::Form_Load()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    move(windowPlacement(area, {WidthTwips, HeightTwips}, 100));
-}
-
-void FrmChinh::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    Form_MouseMove();
 }
 
 void FrmChinh::Form_MouseMove()
 {
-    for (Entry& e : entries_) {
+    for (Entry& e : entries) {
         e.preview->hide();
         e.caption->hide();
     }
@@ -133,9 +114,9 @@ void FrmChinh::Form_MouseMove()
     MediaPlayer1.setFileName(AppFolder::resolve("sound\\Bubble.wav"));
 }
 
-void FrmChinh::iconAreaMouseMove(Activity activity)
+void FrmChinh::IconArea_MouseMove(Activity activity)
 {
-    for (Activity other : {Activity::Browser, Activity::Assembly, Activity::Memory}) {
+    for (Activity other : allActivities) {
         const bool shown = other == activity;
         entry(other).preview->setVisible(shown);
         entry(other).caption->setVisible(shown);
@@ -145,13 +126,13 @@ void FrmChinh::iconAreaMouseMove(Activity activity)
     soundArmed = False16;
 }
 
-void FrmChinh::iconAreaClick(Activity activity)
+void FrmChinh::IconArea_Click(Activity activity)
 {
     // Until an activity's window exists its oval only previews.
-    if (!Activities::available(activity))
+    if (!host().available(activity))
         return;
     hide();
-    Activities::show(activity);
+    host().show(activity);
 }
 
 void FrmChinh::LbExit_Click()
@@ -159,11 +140,10 @@ void FrmChinh::LbExit_Click()
     QApplication::exit(0);
 }
 
-void FrmChinh::paintEvent(QPaintEvent*)
+void FrmChinh::closeEvent(QCloseEvent* event)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawPixmap(0, 0, background_);
+    event->ignore();
+    LbExit_Click();
 }
 
 }  // namespace tucngu

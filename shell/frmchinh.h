@@ -2,47 +2,48 @@
 // The main menu: three oval icon areas leading to the activities, hover previews with a bubble
 // cue, and the exit glyph. Created once at start; only hidden while an activity is open.
 
-#include "shell/activities.h"
 #include "sound/mediaplayer.h"
 #include "ui/controls.h"
 #include "ui/glyph.h"
+#include "ui/host.h"
+#include "ui/window.h"
 
-#include <QPixmap>
-#include <QWidget>
 #include <cstdint>
 
 namespace tucngu {
 
-class FrmChinh : public QWidget {
+class FrmChinh : public Window {
     Q_OBJECT
 public:
-    explicit FrmChinh(QWidget* parent = nullptr);
+    explicit FrmChinh(Host& host);
 
     static constexpr int WidthTwips = 8010;
     static constexpr int HeightTwips = 6765;
 
-    std::int16_t soundArmed = 0;  // -1 true, 0 false
-    MediaPlayer MediaPlayer1{-600};
+    // What the menu's state reads as from outside, for tests and measurements.
+    std::int16_t armed() const { return soundArmed; }
+    const MediaPlayer& bubblePlayer() const { return MediaPlayer1; }
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void Form_MouseMove() override;
+    // Closed by the desktop: the program ends, as through the exit glyph.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
-    void Form_MouseMove();
-    void iconAreaMouseMove(Activity activity);
-    void iconAreaClick(Activity activity);
-    void LbExit_Click();
-
     struct Entry {
         Control* area;
         Control* preview;
         Control* caption;
     };
-    Entry& entry(Activity activity);
+    Entry& entry(Activity activity) { return entries[static_cast<std::size_t>(activity)]; }
 
-    QPixmap background_;
+    void IconArea_MouseMove(Activity activity);
+    void IconArea_Click(Activity activity);
+    void LbExit_Click();
+
+    std::int16_t soundArmed = 0;  // -1 true, 0 false
+    MediaPlayer MediaPlayer1{-600};
+
     // Created bottom of the drawing order first, so each later one covers the earlier ones.
     Control* ImgTXanh;
     Control* LbTXanh;
@@ -55,7 +56,7 @@ private:
     Control* LbRCau;
     Control* LbCdao;
     GlyphLabel* LbTraloitruoc;
-    Entry entries_[3];
+    std::array<Entry, allActivities.size()> entries{};
 };
 
 }  // namespace tucngu

@@ -1,9 +1,9 @@
 #include "assets/forms.h"
-#include "shell/activities.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
 #include "sound/mediaplayer.h"
 #include "ui/application.h"
+#include "ui/host.h"
 
 #include <memory>
 
@@ -11,17 +11,19 @@ int main(int argc, char** argv)
 {
     tucngu::Application app(argc, argv);
     tucngu::Application::setApplicationName(QStringLiteral("tucngu"));
+    tucngu::Host host;
     std::unique_ptr<tucngu::FrmChinh> menu;
     return app.run([&] {
         tucngu::initResources();
         tucngu::Application::setWindowIcon(QIcon(QStringLiteral(":/forms/FrmChinh.ico")));
-        menu = std::make_unique<tucngu::FrmChinh>();
-        tucngu::Activities::setMainMenu(menu.get());
+        menu = std::make_unique<tucngu::FrmChinh>(host);
+        host.setMainMenu(menu.get());
+        menu->load();
         // The sound device opens once the menu is on screen; the first cue needs it, the first sight does
         // not.
         tucngu::afterFirstFrame(menu.get(), tucngu::initSound);
         // Installed last, so that it sees the first frame before the work waiting for it.
         tucngu::reportFirstFrameIfAsked(menu.get());
-        menu->show();
+        menu->present();
     });
 }

@@ -100,8 +100,11 @@ void Control::mousePressEvent(QMouseEvent* event)
 void Control::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The press may have hidden or disabled the control, and the release may be elsewhere: the
+    // mouse stays grabbed by the pressed control, so check where it ended.
+    const bool click = pressed_ && isVisible() && isEnabled() && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         Q_EMIT clicked();
@@ -109,8 +112,48 @@ void Control::mouseReleaseEvent(QMouseEvent* event)
 
 void Control::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A quick second click is a click too.
-    mousePressEvent(event);
+    // Stands for the second press: the double-click, and no second click at its release.
+    event->accept();
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton && isVisible() && isEnabled())
+        Q_EMIT doubleClicked();
+}
+
+Control* Control::clone(QWidget* parent, const QString& name) const
+{
+    auto* copy = new Control(parent, name);
+    copyPropertiesTo(*copy);
+    return copy;
+}
+
+void Control::copyPropertiesTo(Control& copy) const
+{
+    copy.hide();
+    copy.setGeometry(geometry());
+    copy.setFont(font());
+    copy.setPalette(palette());
+    copy.setAutoFillBackground(autoFillBackground());
+    copy.setAlignment(alignment());
+    copy.setWordWrap(wordWrap());
+    copy.setScaledContents(hasScaledContents());
+    copy.setFrameStyle(frameStyle());
+    copy.setLineWidth(lineWidth());
+    copy.setContentsMargins(contentsMargins());
+    copy.setMargin(margin());
+    copy.setIndent(indent());
+    copy.setToolTip(toolTip());
+    copy.setEnabled(isEnabled());
+    copy.setSizePolicy(sizePolicy());
+    if (testAttribute(Qt::WA_SetCursor))
+        copy.setCursor(cursor());
+    copy.tag_ = tag_;
+    copy.pictureFile_ = pictureFile_;
+    copy.pendingText_ = pendingText_;
+    copy.textPending_ = textPending_;
+    if (pixmap().isNull())
+        copy.setText(text());
+    else
+        copy.setPixmap(pixmap());
 }
 
 }  // namespace tucngu

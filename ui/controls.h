@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
+#include <string>
 
 namespace tucngu {
 
@@ -22,6 +23,10 @@ public:
     void setTextColor(const QColor& color);
     QColor textColor() const;
 
+    // The free text tag of the design's labels.
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
     // A picture drawn at its natural size from the top left corner, read from a file or resource
     // when the control is first shown, so that pictures hidden at start cost nothing until needed.
     void setPictureFile(const QString& file);
@@ -31,11 +36,18 @@ public:
     // Sets what waits for the first show now.
     void applyDeferred();
 
+    // A new control in parent with every property of this one, hidden: how control arrays grow.
+    virtual Control* clone(QWidget* parent, const QString& name) const;
+
 Q_SIGNALS:
     void mouseMoved(Qt::MouseButtons buttons, QPoint position);
+    // The left button pressed and released inside this control while it is visible and enabled.
+    // A double-click raises one clicked() and one doubleClicked(), never two clicks.
     void clicked();
+    void doubleClicked();
 
 protected:
+    void copyPropertiesTo(Control& copy) const;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -44,6 +56,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    std::string tag_;
     QString pictureFile_;
     QString pendingText_;
     bool textPending_ = false;

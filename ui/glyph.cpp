@@ -92,9 +92,9 @@ GlyphMask renderGlyph(char16_t icon, int pixelSize, bool bold)
 
 GlyphLabel::GlyphLabel(QWidget* parent, const QString& name, SymbolFont font, char caption, double points,
                        bool bold, QColor color)
-    : Control(parent, name), caption_(caption), glyph_(glyphFor(font, caption)),
-      pixelSize_(pointsToPixels(points)), bold_(bold), mask_(renderGlyph(glyph_, pixelSize_, bold)),
-      sharp_(mask_)
+    : Control(parent, name), font_(font), points_(points), normalColor_(color), caption_(caption),
+      glyph_(glyphFor(font, caption)), pixelSize_(pointsToPixels(points)), bold_(bold),
+      mask_(renderGlyph(glyph_, pixelSize_, bold)), sharp_(mask_)
 {
     setTextColor(color);
 }
@@ -107,6 +107,21 @@ QSize GlyphLabel::sizeHint() const
 void GlyphLabel::sizeToCaption()
 {
     resize(sizeHint());
+}
+
+Control* GlyphLabel::clone(QWidget* parent, const QString& name) const
+{
+    auto* copy = new GlyphLabel(parent, name, font_, caption_, points_, bold_, normalColor_);
+    copyPropertiesTo(*copy);
+    copy->turnsRed_ = turnsRed_;
+    return copy;
+}
+
+void GlyphLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (turnsRed_)
+        setTextColor(vbColor(0x000000FF));
+    Control::mouseMoveEvent(event);
 }
 
 void GlyphLabel::paintEvent(QPaintEvent*)

@@ -39,10 +39,24 @@ public:
     // Fits the label to its caption, keeping its top left corner.
     void sizeToCaption();
 
+    // A glyph button turns red under the mouse and keeps it until its window restores the colour
+    // it was made with (the window's background move does, where the window says so).
+    void setTurnsRedUnderMouse(bool on) { turnsRed_ = on; }
+    bool turnsRedUnderMouse() const { return turnsRed_; }
+    QColor normalColor() const { return normalColor_; }
+    void restoreNormalColor() { setTextColor(normalColor_); }
+
+    Control* clone(QWidget* parent, const QString& name) const override;
+
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    SymbolFont font_;
+    double points_;
+    QColor normalColor_;
+    bool turnsRed_ = false;
     char caption_;
     char16_t glyph_;
     int pixelSize_;

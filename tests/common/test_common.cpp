@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 using namespace tucngu;
@@ -130,6 +131,31 @@ TEST(Checked, FailsWhenLeavingItsRange)
     Byte ten = 10;
     ten -= 10;
     EXPECT_EQ(ten.value(), 0);
+}
+
+TEST(Checked, ExpressionsOfACounterStayInItsRange)
+{
+    // The result of counter and number has the counter's own width, whichever side the number is on.
+    static_assert(std::is_same_v<decltype(Int16(1) + 1), Int16>);
+    static_assert(std::is_same_v<decltype(1 + Int16(1)), Int16>);
+    static_assert(std::is_same_v<decltype(Byte(1) * 2), Byte>);
+    static_assert(std::is_same_v<decltype(Int16(1) - Int16(1)), Int16>);
+
+    const Int16 top = 32767;
+    const Byte full = 255;
+    const Int16 bottom = -32768;
+    EXPECT_THROW((void)(top + 1), Failure);
+    EXPECT_THROW((void)(1 + top), Failure);
+    EXPECT_THROW((void)(full + 1), Failure);
+    EXPECT_THROW((void)(full * 2), Failure);
+    EXPECT_THROW((void)(Byte(0) - 1), Failure);
+    EXPECT_THROW((void)(bottom - Int16(1)), Failure);
+    EXPECT_THROW((void)(Int16(200) * Int16(200)), Failure);
+    EXPECT_EQ((top - 1).value(), 32766);
+    EXPECT_EQ((Int16(65) * 500).value(), 32500);
+    EXPECT_THROW((void)(Int16(66) * 500), Failure);
+    EXPECT_EQ((10 - Byte(3)).value(), 7);
+    EXPECT_TRUE(top + 0 > 32766);  // comparisons still read as numbers
 }
 
 TEST(Checked, FailureTextNamesValueAndType)

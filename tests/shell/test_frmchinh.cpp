@@ -1,10 +1,12 @@
 #define QTEST_QPA_MOUSE_HANDLING  // events go through the window, which finds the control under the mouse
 #include "common/appfolder.h"
-#include "shell/activities.h"
 #include "shell/frmchinh.h"
 #include "tests/support/testsupport.h"
+#include "ui/host.h"
+#include "ui/window.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -22,32 +24,62 @@ template <typename T = Control> T* control(QWidget& window, const char* name)
     return c;
 }
 
+// An activity window that only records its load and unload handling.
+class FakeActivity : public Window {
+public:
+    FakeActivity(Host& host, int& loads, int& unloads)
+        : Window(host, {.name = "FakeActivity",
+                        .title = QStringLiteral("Fake"),
+                        .widthTwips = 3000,
+                        .heightTwips = 3000,
+                        .offsetTwips = 0,
+                        .flags = Qt::Tool}),
+          loads_(loads), unloads_(unloads)
+    {
+    }
+
+protected:
+    void Form_Load() override { ++loads_; }
+    void Form_Unload() override { ++unloads_; }
+
+private:
+    int& loads_;
+    int& unloads_;
+};
+
 class MainMenu : public ::testing::Test {
 protected:
     void SetUp() override
     {
         AppFolder::setRoot(test::appDir());
-        menu = std::make_unique<FrmChinh>();
-        Activities::setMainMenu(menu.get());
-        menu->show();
+        menu = std::make_unique<FrmChinh>(host);
+        host.setMainMenu(menu.get());
+        menu->load();
+        menu->present();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     }
     void TearDown() override
     {
         // The mouse stays where a test left it: park it away from every window.
         QTest::mouseMove(menu.get(), QPoint(-50, -50));
-        for (Activity a : {Activity::Browser, Activity::Assembly, Activity::Memory}) {
-            Activities::unload(a);
-            Activities::setFactory(a, nullptr);
-        }
-        Activities::setMainMenu(nullptr);
+        for (Activity a : allActivities)
+            if (Window* w = host.window(a))
+                host.unload(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void registerFake(Activity activity)
+    {
+        host.registerActivity(activity, [this](Host& h) {
+            ++made;
+            return std::make_unique<FakeActivity>(h, loads, unloads);
+        });
     }
 
     void moveTo(QPoint p) { QTest::mouseMove(menu.get(), p); }
     void moveToBackground() { moveTo(background); }
     bool shown(const char* name) { return control(*menu, name)->isVisible(); }
-    int plays() { return menu->MediaPlayer1.playCalls(); }
+    int plays() { return menu->bubblePlayer().playCalls(); }
 
     // Spots of the window: bare background, the middle of each icon area, a preview beside its area.
     const QPoint background{60, 60};
@@ -55,7 +87,11 @@ protected:
     const QPoint assemblyArea{356, 216};
     const QPoint memoryArea{356, 368};
     const QPoint assemblyPreviewOnly{270, 160};
+    Host host;
     std::unique_ptr<FrmChinh> menu;
+    int made = 0;
+    int loads = 0;
+    int unloads = 0;
 };
 
 }  // namespace
@@ -92,6 +128,9 @@ TEST_F(MainMenu, ControlsStandAtTheirPlacesWithTheirLooks)
     EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(menu->windowFlags() & Qt::Tool);  // no task bar button
     EXPECT_FALSE(menu->windowIcon().isNull());
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("Form1"));
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QGuiApplication::applicationName());
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_AlwaysShowToolTips));
 
     for (const char* caption : {"LbCdao", "LbRCau", "LbTXanh"}) {
         Control* c = control(*menu, caption);
@@ -143,15 +182,15 @@ TEST_F(MainMenu, IconAreasLieAboveTheirPreviews)
 TEST_F(MainMenu, EntryFromTheBackgroundShowsOnePreviewAndSoundsOnce)
 {
     moveToBackground();
-    EXPECT_EQ(menu->soundArmed, -1);
-    EXPECT_EQ(menu->MediaPlayer1.fileName(), AppFolder::resolve("sound\\Bubble.wav"));
+    EXPECT_EQ(menu->armed(), -1);
+    EXPECT_EQ(menu->bubblePlayer().fileName(), AppFolder::resolve("sound\\Bubble.wav"));
     moveTo(assemblyArea);
     EXPECT_TRUE(shown("ImgRCau"));
     EXPECT_TRUE(shown("LbRCau"));
     for (const char* other : {"ImgCdao", "LbCdao", "ImgTXanh", "LbTXanh"})
         EXPECT_FALSE(shown(other)) << other;
     EXPECT_EQ(plays(), 1);
-    EXPECT_EQ(menu->soundArmed, 0);
+    EXPECT_EQ(menu->armed(), 0);
     for (int dx = 1; dx < 20; dx += 3)
         moveTo(assemblyArea + QPoint(dx, dx));
     EXPECT_EQ(plays(), 1);
@@ -181,7 +220,7 @@ TEST_F(MainMenu, FirstMoveAfterStartShowsThePreviewSilently)
     EXPECT_TRUE(shown("ImgTXanh"));
     EXPECT_TRUE(shown("LbTXanh"));
     EXPECT_EQ(plays(), 0);
-    EXPECT_TRUE(menu->MediaPlayer1.fileName().empty());
+    EXPECT_TRUE(menu->bubblePlayer().fileName().empty());
 }
 
 TEST_F(MainMenu, EachEntryAcrossTheBackgroundSoundsOnce)
@@ -200,63 +239,94 @@ TEST_F(MainMenu, EachEntryAcrossTheBackgroundSoundsOnce)
 
 TEST_F(MainMenu, ActivityWindowIsMadeOnFirstShowAndDiscardedOnUnload)
 {
-    int made = 0;
-    Activities::setFactory(Activity::Assembly, [&made] {
-        ++made;
-        auto* w = new QWidget;
-        w->setObjectName(QStringLiteral("FakeActivity"));
-        return w;
-    });
+    registerFake(Activity::Assembly);
     moveToBackground();
     moveTo(assemblyArea);
     QTest::mouseClick(menu.get(), Qt::LeftButton, {}, assemblyArea);
     EXPECT_FALSE(menu->isVisible());
-    QPointer<QWidget> first = Activities::window(Activity::Assembly);
+    QPointer<Window> first = host.window(Activity::Assembly);
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(loads, 1);
 
-    // Showing again while loaded keeps the one instance.
-    Activities::show(Activity::Assembly);
+    // Showing again while loaded keeps the one instance and does not load it again.
+    host.show(Activity::Assembly);
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(loads, 1);
 
     // The activity ends: it unloads itself and shows the menu as it was left.
-    Activities::unload(Activity::Assembly);
-    Activities::showMainMenu();
+    host.unload(*first);
+    host.showMainMenu();
+    EXPECT_EQ(unloads, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
+    EXPECT_EQ(host.window(Activity::Assembly), nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(shown("ImgRCau"));
-    EXPECT_EQ(menu->soundArmed, 0);
+    EXPECT_EQ(menu->armed(), 0);
     moveToBackground();
     EXPECT_FALSE(shown("ImgRCau"));
-    EXPECT_EQ(menu->soundArmed, -1);
+    EXPECT_EQ(menu->armed(), -1);
 
     moveTo(assemblyArea);
     QTest::mouseClick(menu.get(), Qt::LeftButton, {}, assemblyArea);
     EXPECT_EQ(made, 2);  // a fresh window for the next visit
+    EXPECT_EQ(loads, 2);
 }
 
-TEST_F(MainMenu, ClosingAnActivityWindowDoesNotEndTheProgram)
+TEST_F(MainMenu, EachIconAreaOpensItsOwnActivity)
 {
-    Activities::setFactory(Activity::Memory, [] { return new QWidget; });
+    const struct {
+        QPoint area;
+        Activity activity;
+    } table[] = {
+        {browserArea, Activity::Browser}, {assemblyArea, Activity::Assembly}, {memoryArea, Activity::Memory}};
+    for (Activity a : allActivities)
+        registerFake(a);
+    for (const auto& row : table) {
+        moveTo(row.area);
+        QTest::mouseClick(menu.get(), Qt::LeftButton, {}, row.area);
+        Window* w = host.window(row.activity);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        for (Activity other : allActivities) {
+            if (other != row.activity) {
+                EXPECT_EQ(host.window(other), nullptr);
+            }
+        }
+        host.unload(*w);
+        host.showMainMenu();
+    }
+    EXPECT_EQ(made, 3);
+}
+
+TEST_F(MainMenu, ClosingAnActivityWindowFromTheDesktopUnloadsItAndBringsBackTheMenu)
+{
+    registerFake(Activity::Memory);
     moveTo(memoryArea);
     QTest::mouseClick(menu.get(), Qt::LeftButton, {}, memoryArea);
-    QWidget* window = Activities::window(Activity::Memory);
+    QPointer<Window> window = host.window(Activity::Memory);
     ASSERT_TRUE(window);
     QTimer::singleShot(0, window, [window] { window->close(); });
     QTimer::singleShot(300, [] { QCoreApplication::exit(5); });
-    EXPECT_EQ(QApplication::exec(), 5);
+    EXPECT_EQ(QApplication::exec(), 5);  // the program goes on
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MainMenu, ClosingTheMenuFromTheDesktopEndsTheProgram)
+{
+    QTimer::singleShot(0, [&] { menu->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(MainMenu, ClicksOutsideTheIconAreasDoNothing)
 {
-    int made = 0;
-    for (Activity a : {Activity::Browser, Activity::Assembly, Activity::Memory})
-        Activities::setFactory(a, [&made] {
-            ++made;
-            return new QWidget;
-        });
+    for (Activity a : allActivities)
+        registerFake(a);
     moveToBackground();
     moveTo(assemblyArea);
     for (QPoint p : {assemblyPreviewOnly, QPoint(470, 210), background, QPoint(480, 425)})
@@ -271,7 +341,7 @@ TEST_F(MainMenu, AnActivityWithoutItsWindowOnlyPreviews)
     QTest::mouseClick(menu.get(), Qt::LeftButton, {}, browserArea);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(shown("ImgCdao"));
-    EXPECT_EQ(Activities::window(Activity::Browser), nullptr);
+    EXPECT_EQ(host.window(Activity::Browser), nullptr);
 }
 
 TEST_F(MainMenu, ExitGlyphKeepsItsColourAndEndsTheProgram)

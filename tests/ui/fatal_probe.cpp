@@ -1,4 +1,5 @@
-// A program whose event handler fails: the test checks the message box and the exit status.
+// A program that fails in an event handler ("event") or while it starts ("start"): the test checks
+// the message box and the exit status.
 #include "common/failure.h"
 #include "ui/application.h"
 
@@ -6,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +24,12 @@ int main(int argc, char** argv)
             }
     });
     answer.start(20);
-    QTimer::singleShot(0,
-                       [] { throw tucngu::Failure("Cannot open Data\\db1.sqlite: file is not a database"); });
     QTimer::singleShot(5000, [] { std::_Exit(3); });
-    return tucngu::Application::exec();
+    const bool atStart = argc > 1 && std::string(argv[1]) == "start";
+    return app.run([atStart] {
+        if (atStart)
+            throw tucngu::Failure("Cannot read the glyph font /nowhere/icons.ttf");
+        QTimer::singleShot(
+            0, [] { throw tucngu::Failure("Cannot open Data\\db1.sqlite: file is not a database"); });
+    });
 }

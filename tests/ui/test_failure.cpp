@@ -1,10 +1,41 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace {
+
+struct Probe {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Probe runProbe(const QString& mode)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(FATAL_PROBE), {mode});
+    probe.waitForFinished(10000);
+    return {probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1,
+            QString::fromUtf8(probe.readAllStandardOutput()),
+            QString::fromUtf8(probe.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(Failure, FailureWhileStartingShowsItsMessageBoxToo)
+{
+    // The application object must still stand when a start-up failure is reported.
+    const Probe p = runProbe(QStringLiteral("start"));
+    EXPECT_EQ(p.exitCode, 1) << p.out.toStdString() << p.err.toStdString();
+    EXPECT_TRUE(p.out.contains(QStringLiteral("text=Cannot read the glyph font /nowhere/icons.ttf")))
+        << p.out.toStdString();
+    EXPECT_TRUE(p.out.contains(QStringLiteral("title=TucNgu")));
+    EXPECT_TRUE(p.err.contains(QStringLiteral("glyph font")));
+}
+
 TEST(Failure, UncaughtFailureShowsItsTextThenEndsWithNonZeroStatus)
 {
     QProcess probe;
-    probe.start(QStringLiteral(FATAL_PROBE), {});
+    probe.start(QStringLiteral(FATAL_PROBE), {QStringLiteral("event")});
     ASSERT_TRUE(probe.waitForFinished(10000));
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
     const QString err = QString::fromUtf8(probe.readAllStandardError());

@@ -1,0 +1,93 @@
+#include "ui/window.h"
+
+#include "common/twips.h"
+#include "ui/glyph.h"
+#include "ui/host.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace tucngu {
+
+Window::Window(Host& host, const WindowDesign& design)
+    : QWidget(nullptr, design.flags), host_(host), design_(design)
+{
+    setObjectName(QString::fromLatin1(design.name));
+    setWindowTitle(design.title);
+    setFixedSize(twipsSize(design.widthTwips, design.heightTwips));
+    setMouseTracking(true);
+    // Tooltips show over a window that the user has not clicked yet, as on the desktop the
+    // windows were designed for.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    if (!design.background.isEmpty())
+        background_ = QPixmap(design.background);
+    if (design.maximized)
+        setMinimumSize(0, 0), setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+Window::~Window() = default;
+
+void Window::load()
+{
+    place();
+    Form_Load();
+}
+
+void Window::present()
+{
+    if (design_.maximized)
+        showMaximized();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Window::unload()
+{
+    host_.unload(*this);
+}
+
+void Window::place()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    move(windowPlacement(area, {design_.widthTwips, design_.heightTwips}, design_.offsetTwips));
+}
+
+void Window::restoreGlyphColours()
+{
+    for (GlyphLabel* glyph : findChildren<GlyphLabel*>())
+        if (glyph->turnsRedUnderMouse())
+            glyph->restoreNormalColor();
+}
+
+void Window::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    Form_MouseMove();
+}
+
+void Window::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), design_.fill.isValid() ? design_.fill : palette().color(QPalette::Window));
+    if (background_.isNull())
+        return;
+    if (design_.stretchBackground)
+        painter.drawPixmap(rect(), background_);
+    else
+        painter.drawPixmap(0, 0, background_);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    unload();
+    host_.showMainMenu();
+}
+
+}  // namespace tucngu
