@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates the main menu artwork (assets/forms/FrmChinh.*, Img*.jpg) from
-# the sources in assets/src/art.  Run from the repository root:
+# Regenerates the artwork from the sources in assets/src/art: the main menu
+# (assets/forms/FrmChinh.*, Img*.jpg), then the sentence assembly window
+# (assets/forms/FrmTHanh-*, assets/app/image/hand.cur).  Run from the
+# repository root:
 #     bash tools/make-art.sh
 # The outputs are committed; the build never runs this.
 set -euo pipefail
@@ -35,3 +37,8 @@ python3 tools/make_art.py
 
 identify assets/forms/FrmChinh.jpg assets/forms/ImgCdao.jpg assets/forms/ImgRCau.jpg \
          assets/forms/ImgTXanh.jpg assets/forms/FrmChinh.png assets/forms/FrmChinh.ico
+
+python3 tools/make_assembly_art.py
+
+identify assets/forms/FrmTHanh-Image1.jpg assets/forms/FrmTHanh-Image2.gif \
+         'assets/forms/FrmTHanh-AnimatedGIF.gif[0]' assets/app/image/hand.cur
