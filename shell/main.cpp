@@ -1,4 +1,5 @@
 #include "assets/forms.h"
+#include "browser/frmcadao.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
 #include "sound/mediaplayer.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     return app.run([&] {
         tucngu::initResources();
         tucngu::Application::setWindowIcon(QIcon(QStringLiteral(":/forms/FrmChinh.ico")));
+        host.registerActivity(tucngu::Activity::Browser,
+                              [](tucngu::Host& h) { return std::make_unique<tucngu::FrmCadao>(h); });
         menu = std::make_unique<tucngu::FrmChinh>(host);
         host.setMainMenu(menu.get());
         menu->load();

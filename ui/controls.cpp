@@ -84,6 +84,13 @@ void Control::showEvent(QShowEvent*)
     applyDeferred();
 }
 
+void Control::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabled());
+    QLabel::changeEvent(event);
+}
+
 void Control::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();

@@ -53,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The mouse over a disabled control reaches the window behind it.
+    void changeEvent(QEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -135,17 +135,26 @@ void GlyphLabel::paintEvent(QPaintEvent*)
         sharp_ = renderGlyph(glyph_, qRound(pixelSize_ * ratio), bold_);
         sharpRatio_ = ratio;
     }
-    // Colour the coverage mask with the text colour.
-    QImage ink(sharp_.coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    ink.fill(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
-    {
+    // Colour the coverage mask: the text colour, or for a disabled glyph the desktop's grey text
+    // over a light emboss, the way disabled captions look where the windows were designed.
+    const auto inked = [this, ratio](const QColor& color) {
+        QImage ink(sharp_.coverage.size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(color);
         QPainter mask(&ink);
         mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         mask.drawImage(0, 0, sharp_.coverage);
-    }
-    ink.setDevicePixelRatio(ratio);
+        mask.end();
+        ink.setDevicePixelRatio(ratio);
+        return ink;
+    };
+    const QPointF at = QPointF(x, 0) + QPointF(sharp_.offset) / ratio;
     QPainter painter(this);
-    painter.drawImage(QPointF(x, 0) + QPointF(sharp_.offset) / ratio, ink);
+    if (isEnabled()) {
+        painter.drawImage(at, inked(textColor()));
+    } else {
+        painter.drawImage(at + QPointF(1, 1), inked(QColor(255, 255, 255)));
+        painter.drawImage(at, inked(QColor(128, 128, 128)));
+    }
 }
 
 }  // namespace tucngu

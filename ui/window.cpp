@@ -38,9 +38,12 @@ void Window::load()
 
 void Window::present()
 {
-    if (design_.maximized)
+    if (design_.maximized) {
+        // Also where no window manager maximizes windows, as on a bare X server.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         showMaximized();
-    else
+    } else
         show();
     raise();
     activateWindow();

@@ -139,7 +139,6 @@ TEST_F(WindowTest, DoubleClickRaisesOneClickAndOneDoubleClick)
 TEST_F(WindowTest, MouseOverADisabledControlReachesTheWindow)
 {
     a->setEnabled(false);
-    a->setAttribute(Qt::WA_TransparentForMouseEvents);  // how the windows disable a control
     QTest::mouseMove(window.get(), inA);
     EXPECT_GE(window->backgroundMoves, 1);
 }

@@ -1,0 +1,74 @@
+#include "ui/listbox.h"
+
+#include "common/twips.h"
+#include "common/vni.h"
+
+#include <QKeyEvent>
+
+namespace tucngu {
+
+int VniListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant VniListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    return vni::toUnicode(items_[static_cast<std::size_t>(index.row())]);
+}
+
+void VniListModel::append(std::string text)
+{
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    items_.push_back(std::move(text));
+    endInsertRows();
+}
+
+void VniListModel::setItems(std::vector<std::string> items)
+{
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+void VniListModel::clear()
+{
+    setItems({});
+}
+
+ListBox::ListBox(QWidget* parent, const QString& name) : QListView(parent)
+{
+    setObjectName(name);
+    setModel(&model_);
+    // Every entry is one line of the same font: the view need not measure them one by one.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
+    connect(this, &QListView::clicked, this, [this] { Q_EMIT listClicked(); });
+}
+
+void ListBox::setTwips(int left, int top, int width, int height)
+{
+    setGeometry(twipsRect(left, top, width, height));
+}
+
+int ListBox::listIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = listIndex();
+    QListView::keyPressEvent(event);
+    if (listIndex() != before && listIndex() >= 0)
+        Q_EMIT listClicked();
+}
+
+}  // namespace tucngu

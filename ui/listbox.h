@@ -1,0 +1,56 @@
+#pragma once
+// A list box of VNI texts. It is a view over a model that keeps the VNI bytes and turns only the
+// rows on screen into Unicode, so tens of thousands of entries fill in milliseconds.
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+namespace tucngu {
+
+class VniListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void append(std::string text);
+    void setItems(std::vector<std::string> items);
+    void clear();
+    const std::vector<std::string>& items() const { return items_; }
+
+private:
+    std::vector<std::string> items_;
+};
+
+class ListBox : public QListView {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QString& name);
+
+    void setTwips(int left, int top, int width, int height);
+
+    void addItem(std::string text) { model_.append(std::move(text)); }
+    // The items at once, as many addItem calls would leave them.
+    void setItems(std::vector<std::string> items) { model_.setItems(std::move(items)); }
+    void clear() { model_.clear(); }
+    int listCount() const { return static_cast<int>(model_.items().size()); }
+    const std::string& item(int index) const { return model_.items().at(static_cast<std::size_t>(index)); }
+    // The selected entry's position, -1 without one.
+    int listIndex() const;
+
+Q_SIGNALS:
+    // An entry was chosen: clicked with the mouse, or reached with the keyboard.
+    void listClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    VniListModel model_;
+};
+
+}  // namespace tucngu
