@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates the main menu artwork (assets/forms/FrmChinh.*, Img*.jpg) from
-# the sources in assets/src/art.  Run from the repository root:
+# Regenerates the artwork from the sources in assets/src/art: the main menu
+# (assets/forms/FrmChinh.*, Img*.jpg) and the proverb browser's background
+# (assets/forms/FrmCadao.png, from assets/src/art/browser).  Run from the
+# repository root:
 #     bash tools/make-art.sh
 # The outputs are committed; the build never runs this.
 set -euo pipefail
@@ -32,6 +34,8 @@ if [ -x /usr/bin/convert ]; then
 fi
 
 python3 tools/make_art.py
+python3 tools/make_browser_art.py
 
 identify assets/forms/FrmChinh.jpg assets/forms/ImgCdao.jpg assets/forms/ImgRCau.jpg \
-         assets/forms/ImgTXanh.jpg assets/forms/FrmChinh.png assets/forms/FrmChinh.ico
+         assets/forms/ImgTXanh.jpg assets/forms/FrmChinh.png assets/forms/FrmChinh.ico \
+         assets/forms/FrmCadao.png
