@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates the artwork from the sources in assets/src/art: the main menu
-# (assets/forms/FrmChinh.*, Img*.jpg), then the sentence assembly window
-# (assets/forms/FrmTHanh-*, assets/app/image/hand.cur).  Run from the
+# (assets/forms/FrmChinh.*, Img*.jpg), the proverb browser's background
+# (assets/forms/FrmCadao.png, from assets/src/art/browser), then the sentence
+# assembly window (assets/forms/FrmTHanh-*, assets/app/image/hand.cur).
+# The memory game's pictures have their own scripts (make-memory-art.sh,
+# make-memory-window-art.sh).  Run from the
 # repository root:
 #     bash tools/make-art.sh
 # The outputs are committed; the build never runs this.
@@ -34,9 +37,11 @@ if [ -x /usr/bin/convert ]; then
 fi
 
 python3 tools/make_art.py
+python3 tools/make_browser_art.py
 
 identify assets/forms/FrmChinh.jpg assets/forms/ImgCdao.jpg assets/forms/ImgRCau.jpg \
-         assets/forms/ImgTXanh.jpg assets/forms/FrmChinh.png assets/forms/FrmChinh.ico
+         assets/forms/ImgTXanh.jpg assets/forms/FrmChinh.png assets/forms/FrmChinh.ico \
+         assets/forms/FrmCadao.png
 
 python3 tools/make_assembly_art.py
 
