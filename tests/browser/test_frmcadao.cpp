@@ -1,0 +1,544 @@
+#define QTEST_QPA_MOUSE_HANDLING  // events go through the window, which finds the control under the mouse
+#include "browser/frmcadao.h"
+#include "common/appfolder.h"
+#include "common/vni.h"
+#include "store/letters.h"
+#include "tests/store/storetest.h"
+#include "tests/support/testsupport.h"
+#include "ui/host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace tucngu;
+using test::Records;
+using test::vniText;
+
+namespace {
+
+// The main menu the browser goes back to.
+class Menu : public Window {
+public:
+    explicit Menu(Host& host)
+        : Window(host, {.name = "Menu",
+                        .title = QStringLiteral("Menu"),
+                        .widthTwips = 1500,
+                        .heightTwips = 1500,
+                        .offsetTwips = 0,
+                        .flags = Qt::Tool})
+    {
+    }
+};
+
+// Answers the message boxes that an action shows, as a user would, and keeps their texts.
+class Messages {
+public:
+    Messages()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    texts.push_back(box->text());
+                    box->accept();
+                }
+        });
+        timer_.start(5);
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer timer_;
+};
+
+class Browser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir / "Data");
+        fs::copy(test::appDir() / "sound", dir / "sound");
+        test::makeDatabase(database(), tables());
+        AppFolder::setRoot(dir.path());
+        menu = std::make_unique<Menu>(host);
+        host.setMainMenu(menu.get());
+        host.registerActivity(Activity::Browser, [](Host& h) { return std::make_unique<FrmCadao>(h); });
+        open();
+    }
+    void TearDown() override
+    {
+        QTest::mouseMove(window(), QPoint(-50, -50));
+        if (window())
+            host.unload(*window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFolder::setRoot(test::appDir());
+    }
+    virtual std::map<char, Records> tables()
+    {
+        return {{'B',
+                 {{vniText("Ba chìm bảy nổi"), vniText("Long đong vất vả")},
+                  {vniText("  bán anh em xa  "), vniText("  mua láng giềng gần")},
+                  {vniText("Bụt chùa nhà không thiêng"), vniText("Coi thường cái gần mình")}}},
+                {'C', {{vniText("Có công mài sắt"), vniText("Kiên trì thì thành")}}}};
+    }
+
+    fs::path database() const { return dir / "Data" / "db1.sqlite"; }
+    void open()
+    {
+        host.show(Activity::Browser);
+        ASSERT_TRUE(window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    FrmCadao* window() const { return static_cast<FrmCadao*>(host.window(Activity::Browser)); }
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        T* c = window()->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            ADD_FAILURE() << "no control " << name;
+        return c;
+    }
+    ListBox* list1() const { return control<ListBox>("List1"); }
+    ListBox* list2() const { return control<ListBox>("List2"); }
+    TextBox* text1() const { return control<TextBox>("Text1"); }
+    TextBox* text2() const { return control<TextBox>("Text2"); }
+    int plays() const { return window()->bubblePlayer().playCalls(); }
+
+    void chooseLetter(char letter)
+    {
+        auto* combo = control<QComboBox>("Combo1");
+        const int index = combo->findText(QString(QLatin1Char(letter)));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    void clickEntry(int row)
+    {
+        const QRect r = list1()->visualRect(list1()->model()->index(row, 0));
+        QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void clickGlyph(const char* name)
+    {
+        auto* glyph = control<Control>(name);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, glyph->geometry().center());
+    }
+    void moveToBackground() { QTest::mouseMove(window(), QPoint(20, 700)); }
+    void moveOnto(const char* name) { QTest::mouseMove(window(), control(name)->geometry().center()); }
+    bool enabled(const char* name) { return control(name)->isEnabled(); }
+    std::vector<std::string> items(ListBox* list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->listCount(); ++i)
+            out.push_back(list->item(i));
+        return out;
+    }
+    // Types each character as a key press carrying it, as a keyboard layout or input method would.
+    void type(TextBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    test::TempDir dir;
+    Host host;
+    std::unique_ptr<Menu> menu;
+    Messages messages;
+};
+
+}  // namespace
+
+TEST_F(Browser, OpensMaximizedWithItsControlsAtTheirPlaces)
+{
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Form1"));
+    EXPECT_TRUE(window()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window()->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(window()->windowState() & Qt::WindowMaximized);
+    const struct {
+        const char* name;
+        QRect geometry;
+        bool visible;
+        bool enabled;
+        QString tip;
+    } table[] = {
+        {"Combo1", {72, 160, 249, 26}, true, true, {}},
+        {"List1", {72, 200, 249, 284}, true, true, {}},
+        {"List2", {776, 232, 153, 225}, false, true, {}},
+        {"Text1", {360, 160, 297, 145}, true, true, {}},
+        {"Text2", {360, 336, 297, 145}, true, true, {}},
+        {"LbNew", {713, 248, 25, 33}, true, false, QStringLiteral("Tao Moi ...")},
+        {"LbSave", {710, 288, 33, 41}, true, false, QStringLiteral("Luu...")},
+        {"LbDelete", {713, 328, 41, 41}, true, false, QStringLiteral("Xoa...")},
+        {"LbExit", {715, 408, 25, 25}, true, true, QStringLiteral("Thoat ...")},
+    };
+    for (const auto& row : table) {
+        QWidget* c = control(row.name);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(c->isVisible(), row.visible) << row.name;
+        EXPECT_EQ(c->isEnabled(), row.enabled) << row.name;
+        EXPECT_EQ(c->toolTip(), row.tip) << row.name;
+    }
+    const struct {
+        const char* name;
+        int pixels;
+    } fonts[] = {{"Combo1", 13}, {"List1", 21}, {"Text1", 24}, {"Text2", 24}};
+    for (const auto& row : fonts) {
+        EXPECT_EQ(control(row.name)->font().family(), QStringLiteral("Liberation Serif")) << row.name;
+        EXPECT_EQ(control(row.name)->font().pixelSize(), row.pixels) << row.name;
+        EXPECT_TRUE(control(row.name)->font().bold()) << row.name;
+    }
+    for (const char* glyph : {"LbNew", "LbSave", "LbDelete", "LbExit"})
+        EXPECT_EQ(control<GlyphLabel>(glyph)->normalColor(), QColor(0xC0, 0x40, 0x00)) << glyph;
+    auto* combo = control<QComboBox>("Combo1");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("A"));
+    ASSERT_EQ(combo->count(), 22);
+    EXPECT_EQ(combo->itemText(21), QStringLiteral("Y"));
+    EXPECT_EQ(list1()->listCount(), 0);  // no table is opened at load
+    EXPECT_EQ(window()->armed(), -1);
+    EXPECT_EQ(window()->bubblePlayer().fileName(), dir.path() / "sound" / "Bubble.wav");
+}
+
+TEST_F(Browser, FocusStartsInTheProverbBoxAndFollowsTheDesignedOrder)
+{
+    QApplication::setActiveWindow(window());
+    EXPECT_EQ(QApplication::focusWidget(), text1());
+    const char* order[] = {"Text2", "Combo1", "List1", "Text1"};
+    for (const char* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control(next)) << next;
+    }
+}
+
+TEST_F(Browser, ALetterListsItsProverbsCapitalisedAndTheirMeaningsThenSoundsOnce)
+{
+    chooseLetter('B');
+    EXPECT_EQ(items(list1()), (std::vector<std::string>{vniText("Ba chìm bảy nổi"), vniText("Bán anh em xa"),
+                                                        vniText("Bụt chùa nhà không thiêng")}));
+    EXPECT_EQ(items(list2()),
+              (std::vector<std::string>{vniText("Long đong vất vả"), vniText("Mua láng giềng gần"),
+                                        vniText("Coi thường cái gần mình")}));
+    EXPECT_EQ(list1()->model()->index(1, 0).data().toString(), QStringLiteral("Bán anh em xa"));
+    EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(window()->armed(), 0);
+    chooseLetter('C');  // not armed: silent
+    EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(items(list1()), (std::vector<std::string>{vniText("Có công mài sắt")}));
+}
+
+TEST_F(Browser, AnEmptyTableListsNothingAndEndsQuietlyKeepingTheCue)
+{
+    chooseLetter('A');
+    EXPECT_EQ(list1()->listCount(), 0);
+    EXPECT_EQ(list2()->listCount(), 0);
+    EXPECT_TRUE(text1()->text().isEmpty());
+    EXPECT_TRUE(enabled("LbNew"));
+    EXPECT_FALSE(enabled("LbDelete"));
+    EXPECT_EQ(plays(), 0);
+    EXPECT_EQ(window()->armed(), -1);
+}
+
+TEST_F(Browser, AnEntryShowsItsProverbAndMeaningAndSoundsOnEveryClick)
+{
+    chooseLetter('B');
+    clickEntry(1);
+    EXPECT_EQ(text1()->text(), QStringLiteral("Bán anh em xa"));
+    EXPECT_EQ(text2()->text(), QStringLiteral("Mua láng giềng gần"));
+    EXPECT_TRUE(enabled("LbDelete"));
+    clickEntry(1);
+    clickEntry(2);
+    EXPECT_EQ(text1()->text(), QStringLiteral("Bụt chùa nhà không thiêng"));
+    EXPECT_EQ(plays(), 4);  // the letter's cue and three clicks
+    EXPECT_EQ(window()->armed(), 0);
+}
+
+TEST_F(Browser, ASavedEntryGoesToTheEndExactlyAsTypedAndIsFoundThere)
+{
+    chooseLetter('B');
+    clickGlyph("LbNew");
+    type(text1(), QStringLiteral(" bầu ơi thương lấy bí cùng"));
+    type(text2(), QStringLiteral("Người một nước thương nhau"));
+    clickGlyph("LbSave");
+    EXPECT_TRUE(messages.texts.empty());
+    const std::string proverb = vniText(" bầu ơi thương lấy bí cùng");
+    EXPECT_EQ(list1()->item(3), proverb);
+    EXPECT_EQ(list2()->item(3), vniText("Người một nước thương nhau"));
+    const Records stored = test::storedRecords(database(), 'B');
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[3].first, proverb);
+    EXPECT_FALSE(enabled("LbSave"));
+    EXPECT_TRUE(enabled("LbNew"));
+    EXPECT_EQ(text1()->text(), QStringLiteral(" bầu ơi thương lấy bí cùng"));  // the boxes keep it
+    clickEntry(3);
+    EXPECT_EQ(text1()->text(), QStringLiteral("Bầu ơi thương lấy bí cùng"));
+}
+
+TEST_F(Browser, DecomposedInputIsStoredInItsComposedForm)
+{
+    chooseLetter('C');
+    clickGlyph("LbNew");
+    const QString composed = QStringLiteral("Cơm chín tới, cải vồng non");
+    type(text1(), composed.normalized(QString::NormalizationForm_D));
+    type(text2(), QStringLiteral("Món ngon đúng độ"));
+    clickGlyph("LbSave");
+    EXPECT_EQ(test::storedRecords(database(), 'C').back().first, vniText("Cơm chín tới, cải vồng non"));
+}
+
+TEST_F(Browser, WhatCannotBeStoredIsRefusedWithAMessageAndNothingIsLost)
+{
+    const struct {
+        const char* what;
+        QString proverb;
+        QString meaning;
+        QString message;
+    } table[] = {
+        {"a box left empty", QStringLiteral("Ăn quả"), QString(),
+         QStringLiteral(" Chua nhap du lieu day du !")},
+        {"a character VNI cannot hold", QStringLiteral("Giá 5€"), QStringLiteral("tiền"),
+         QStringLiteral("U+20AC")},
+        {"a control character (pasted)", QStringLiteral("a\x1b[2Jb"), QStringLiteral("x"),
+         QStringLiteral("U+001B")},
+        {"a proverb longer than 254 codes", QString(255, u'a'), QStringLiteral("x"), QStringLiteral("254")},
+    };
+    chooseLetter('C');
+    clickGlyph("LbNew");
+    for (const auto& row : table) {
+        messages.texts.clear();
+        text1()->setText(row.proverb);
+        text2()->setText(row.meaning);
+        clickGlyph("LbSave");
+        ASSERT_EQ(messages.texts.size(), 1u) << row.what;
+        EXPECT_TRUE(messages.texts[0].contains(row.message))
+            << row.what << ": " << messages.texts[0].toStdString();
+        EXPECT_EQ(text1()->text(), row.proverb) << row.what;
+        EXPECT_EQ(list1()->listCount(), 1) << row.what;
+        EXPECT_TRUE(enabled("LbSave")) << row.what;
+        EXPECT_FALSE(enabled("LbNew")) << row.what;
+        EXPECT_EQ(test::storedRecords(database(), 'C').size(), 1u) << row.what;
+    }
+}
+
+TEST_F(Browser, SaveCountsAsFilledWhenABoxHoldsOnlySpaces)
+{
+    chooseLetter('C');
+    clickGlyph("LbNew");
+    type(text1(), QStringLiteral("Nước chảy đá mòn"));
+    type(text2(), QStringLiteral(" "));
+    clickGlyph("LbSave");
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(test::storedRecords(database(), 'C').back().second, " ");
+}
+
+TEST_F(Browser, NewThenAnotherLetterSavesIntoThatLetter)
+{
+    chooseLetter('B');
+    clickGlyph("LbNew");
+    chooseLetter('C');
+    EXPECT_TRUE(enabled("LbSave"));
+    EXPECT_TRUE(enabled("LbNew"));
+    type(text1(), QStringLiteral("Cá không ăn muối cá ươn"));
+    type(text2(), QStringLiteral("Con cãi cha mẹ trăm đường con hư"));
+    clickGlyph("LbSave");
+    EXPECT_EQ(test::storedRecords(database(), 'C').size(), 2u);
+    EXPECT_EQ(test::storedRecords(database(), 'B').size(), 3u);
+}
+
+TEST_F(Browser, NewThenAnEntryClickSavesTheShownTextAsAFurtherRecord)
+{
+    chooseLetter('C');
+    clickGlyph("LbNew");
+    clickEntry(0);
+    EXPECT_TRUE(enabled("LbSave"));
+    type(text1(), QStringLiteral(" có ngày nên kim"));
+    clickGlyph("LbSave");
+    const Records stored = test::storedRecords(database(), 'C');
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].first, vniText("Có công mài sắt có ngày nên kim"));
+    EXPECT_EQ(stored[0].first, vniText("Có công mài sắt"));
+}
+
+TEST_F(Browser, DeleteRemovesTheSelectedRecordAndListsTheRestAsStored)
+{
+    chooseLetter('B');
+    clickEntry(0);
+    clickGlyph("LbDelete");
+    EXPECT_EQ(items(list1()),
+              (std::vector<std::string>{vniText("  bán anh em xa  "), vniText("Bụt chùa nhà không thiêng")}));
+    EXPECT_EQ(items(list2()), (std::vector<std::string>{vniText("  mua láng giềng gần"),
+                                                        vniText("Coi thường cái gần mình")}));
+    EXPECT_TRUE(text1()->text().isEmpty());
+    EXPECT_TRUE(enabled("LbDelete"));  // still enabled, with nothing selected
+    EXPECT_EQ(test::storedRecords(database(), 'B').size(), 2u);
+
+    // With no entry selected, Delete deletes nothing.
+    clickGlyph("LbDelete");
+    EXPECT_EQ(test::storedRecords(database(), 'B').size(), 2u);
+    EXPECT_EQ(list1()->listCount(), 2);
+
+    // Positions still match the records after the rebuild.
+    clickEntry(1);
+    clickGlyph("LbDelete");
+    EXPECT_EQ(test::storedRecords(database(), 'B'),
+              (Records{{vniText("  bán anh em xa  "), vniText("  mua láng giềng gần")}}));
+}
+
+TEST_F(Browser, DeletingTheLastRecordLeavesBothListsEmpty)
+{
+    chooseLetter('C');
+    clickEntry(0);
+    clickGlyph("LbDelete");
+    EXPECT_EQ(list1()->listCount(), 0);
+    EXPECT_EQ(list2()->listCount(), 0);
+    EXPECT_TRUE(test::storedRecords(database(), 'C').empty());
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// The glyphs' states, event by event.
+TEST_F(Browser, GlyphStatesFollowTheirTable)
+{
+    struct Step {
+        const char* event;
+        bool lbNew, lbSave, lbDelete;
+    };
+    const auto check = [this](const Step& s) {
+        EXPECT_EQ(enabled("LbNew"), s.lbNew) << s.event;
+        EXPECT_EQ(enabled("LbSave"), s.lbSave) << s.event;
+        EXPECT_EQ(enabled("LbDelete"), s.lbDelete) << s.event;
+        EXPECT_TRUE(enabled("LbExit")) << s.event;
+    };
+    check({"loaded", false, false, false});
+    chooseLetter('B');
+    check({"letter chosen", true, false, false});
+    clickEntry(0);
+    check({"entry clicked", true, false, true});
+    clickGlyph("LbNew");
+    check({"new", false, true, false});
+    clickGlyph("LbSave");
+    check({"save refused", false, true, false});
+    clickEntry(0);
+    check({"entry clicked after new", false, true, true});
+    clickGlyph("LbSave");
+    check({"saved", true, false, true});
+    chooseLetter('C');
+    check({"letter chosen again", true, false, false});
+    clickEntry(0);
+    clickGlyph("LbDelete");
+    check({"deleted", true, false, true});
+}
+
+// When the bubble sounds and what the cue's arming is afterwards.
+TEST_F(Browser, BubbleCueFollowsItsTable)
+{
+    struct Step {
+        const char* event;
+        std::function<void()> act;
+        int plays;
+        int armed;
+    };
+    const std::vector<Step> steps = {
+        {"load", [] {}, 0, -1},
+        {"over an enabled glyph", [this] { moveOnto("LbExit"); }, 1, 0},
+        {"more moves over it",
+         [this] { QTest::mouseMove(window(), control("LbExit")->geometry().center() + QPoint(2, 2)); }, 1, 0},
+        {"background", [this] { moveToBackground(); }, 1, -1},
+        {"over a disabled glyph: the background", [this] { moveOnto("LbSave"); }, 1, -1},
+        {"letter chosen", [this] { chooseLetter('B'); }, 2, 0},
+        {"entry clicked", [this] { clickEntry(0); }, 3, 0},
+        {"new", [this] { clickGlyph("LbNew"); }, 3, 0},
+        {"background again", [this] { moveToBackground(); }, 3, -1},
+        {"save refused", [this] { clickGlyph("LbSave"); }, 4, 0},
+        {"delete",
+         [this] {
+             clickEntry(0);
+             clickGlyph("LbDelete");
+         },
+         5, 0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(plays(), s.plays) << s.event;
+        EXPECT_EQ(window()->armed(), s.armed) << s.event;
+    }
+}
+
+TEST_F(Browser, GlyphsTurnRedUnderTheMouseUntilTheBackground)
+{
+    chooseLetter('B');
+    moveOnto("LbNew");
+    moveOnto("LbExit");
+    EXPECT_EQ(control<GlyphLabel>("LbNew")->textColor(), QColor(Qt::red));
+    EXPECT_EQ(control<GlyphLabel>("LbExit")->textColor(), QColor(Qt::red));
+    moveToBackground();
+    for (const char* glyph : {"LbNew", "LbSave", "LbDelete", "LbExit"})
+        EXPECT_EQ(control<GlyphLabel>(glyph)->textColor(), QColor(0xC0, 0x40, 0x00)) << glyph;
+}
+
+TEST_F(Browser, ExitUnloadsAndShowsTheMenuAndTheNextVisitStartsFresh)
+{
+    chooseLetter('B');
+    clickEntry(0);
+    QPointer<FrmCadao> first = window();
+    clickGlyph("LbExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(menu->isVisible());
+    open();
+    EXPECT_EQ(list1()->listCount(), 0);
+    EXPECT_TRUE(text1()->text().isEmpty());
+    EXPECT_FALSE(enabled("LbDelete"));
+}
+
+// A table already holding as many records as the windows can count refuses Save like a failed write.
+class FullTable : public Browser {
+protected:
+    std::map<char, Records> tables() override
+    {
+        Records many(maxRecordsPerTable, {std::string("x"), std::string("y")});
+        return {{'Y', many}};
+    }
+};
+
+TEST_F(FullTable, SaveIsRefusedWithAMessageNamingTheDatabaseAndNothingChanges)
+{
+    chooseLetter('Y');
+    ASSERT_EQ(list1()->listCount(), maxRecordsPerTable);
+    clickGlyph("LbNew");
+    type(text1(), QStringLiteral("Yêu nhau chín bỏ làm mười"));
+    type(text2(), QStringLiteral("Thương nhau thì bỏ qua lỗi nhỏ"));
+    clickGlyph("LbSave");
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_TRUE(messages.texts[0].contains(QString::fromStdString(database().string())))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(list1()->listCount(), maxRecordsPerTable);
+    EXPECT_EQ(text1()->text(), QStringLiteral("Yêu nhau chín bỏ làm mười"));
+    EXPECT_TRUE(enabled("LbSave"));
+    EXPECT_EQ(test::storedRecords(database(), 'Y').size(), static_cast<std::size_t>(maxRecordsPerTable));
+}
+
+// A missing (NULL) or blank value put there by another tool is shown empty and never ends the program.
+class OddValues : public Browser {
+protected:
+    void SetUp() override
+    {
+        Browser::SetUp();
+        // Another tool's table, without the store's NOT NULL columns.
+        test::rawSql(database(), "DROP TABLE \"D\"; CREATE TABLE \"D\" (proverb TEXT, meaning TEXT);"
+                                 "INSERT INTO \"D\" VALUES (NULL, '   '), ('x', NULL)");
+    }
+};
+
+TEST_F(OddValues, MissingAndBlankValuesAreShownEmpty)
+{
+    chooseLetter('D');
+    EXPECT_EQ(items(list1()), (std::vector<std::string>{"", "X"}));
+    EXPECT_EQ(items(list2()), (std::vector<std::string>{"", ""}));
+    clickEntry(0);
+    EXPECT_TRUE(text1()->text().isEmpty());
+    EXPECT_TRUE(text2()->text().isEmpty());
+    EXPECT_EQ(plays(), 2);  // the letter's cue: the meanings pass went through
+}
