@@ -6,7 +6,7 @@ std::vector<std::string> ScrambleTags(Byte n, RandomSource& random)
 {
     random.reseedFromClock();
     // tag[k] for k = 1..n; compared as texts, as the tiles hold them.
-    std::vector<std::string> tag(n + 1);
+    std::vector<std::string> tag(static_cast<std::size_t>(n.value()) + 1);
     // An int counter: the 8-bit one of the window would overflow after tile 255.
     for (int k = 1; k <= n; ++k) {
         tag[k] = std::to_string(random.draw(n));
