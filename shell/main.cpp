@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     tucngu::Application app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);  // each move may arm a cue
     tucngu::Application::setApplicationName(QStringLiteral("tucngu"));
     std::unique_ptr<tucngu::FrmChinh> menu;
     return app.run([&] {
