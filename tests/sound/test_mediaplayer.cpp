@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -360,9 +361,11 @@ void badFilesStaySilent()
     replaced.play();
     replaced.setFileName(fixture("missing-too.wav"));  // as a window does when its file is gone
     waitDecoded();
+    std::vector<MediaPlayer*> silent{&none, &replaced};
+    for (const auto& p : bad)
+        silent.push_back(p.get());
     bool anyPlaying = false;
-    for (MediaPlayer* p : {&none, &replaced, bad[0].get(), bad[1].get(), bad[2].get(), bad[3].get(),
-                           bad[4].get(), bad[5].get(), bad[6].get(), bad[7].get()}) {
+    for (MediaPlayer* p : silent) {
         for (int i = 0; i < 2; ++i)
             p->play();
         anyPlaying = anyPlaying || p->isPlaying();
@@ -720,8 +723,9 @@ protected:
             }
         }
         for (auto& [name, gate] : gates) {
-            // Were the calls to wait for the device, the child would never get this far.
-            EXPECT_TRUE(waitForNote(*children[name], "asked", 20000)) << name;
+            // Were the calls to wait for the device, the child would not get this far.
+            if (!waitForNote(*children[name], "asked", 20000))
+                askedLate.insert(name);
             gate->open();
         }
         for (auto& [name, child] : children) {
@@ -733,6 +737,7 @@ protected:
     static void TearDownTestSuite()
     {
         results.clear();
+        askedLate.clear();
         dir.reset();
     }
 
@@ -746,6 +751,7 @@ protected:
 
     static inline std::unique_ptr<tucngu::test::TempDir> dir;
     static inline std::map<std::string, Heard> results;
+    static inline std::set<std::string> askedLate;  // only once the device could open
 };
 
 TEST_F(PlayerOutput, PlaysOnceThenSilence)
@@ -857,7 +863,9 @@ TEST_F(PlayerOutput, MissingAndGarbageFilesWarnOncePerSelect)
 TEST_F(PlayerOutput, CuesAskedBeforeTheDeviceOpensSoundOnceWhenItOpens)
 {
     const Heard& h = heard();
-    EXPECT_EQ(h.note("deviceOpenWhenAsked"), 0) << "the test did not hold the device back";
+    EXPECT_EQ(askedLate.count("CuesAskedBeforeTheDeviceOpensSoundOnceWhenItOpens"), 0u)
+        << "the calls waited for the device";
+    EXPECT_EQ(h.note("deviceOpenWhenAsked"), 0);
     EXPECT_EQ(h.note("waitingIsPlaying"), 1);
     EXPECT_EQ(h.note("cancelledIsPlaying"), 0);
     EXPECT_EQ(h.note("playingAfterEnd"), 0);
