@@ -1,4 +1,6 @@
 #pragma once
+#include "sound/mediaplayer.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -9,8 +11,10 @@ namespace tucngu {
 void afterFirstFrame(QWidget* window, std::function<void()> work);
 
 // For start-up measurements: when the environment variable TUCNGU_FIRST_FRAME is set, the first
-// frame painted by window is followed by a line "first-frame <CLOCK_MONOTONIC ns>" on stdout and
-// the program's end. Does nothing otherwise.
-void reportFirstFrameIfAsked(QWidget* window);
+// frame painted by window is followed by a line "first-frame <CLOCK_MONOTONIC ns>" on stdout. Then,
+// once the work that waited for that frame has run and steady() holds (by default: sound is open
+// or known missing, and idle), a line "steady <CLOCK_MONOTONIC ns> <VmHWM kB> <VmRSS kB>" follows
+// and the program ends. Does nothing otherwise.
+void reportFirstFrameIfAsked(QWidget* window, std::function<bool()> steady = soundIdle);
 
 }  // namespace tucngu

@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     tucngu::Application app(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);  // each move may arm a cue
     tucngu::Application::setApplicationName(QStringLiteral("tucngu"));
     tucngu::Host host;
     std::unique_ptr<tucngu::FrmChinh> menu;

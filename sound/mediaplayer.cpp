@@ -1,59 +1,87 @@
 #include "sound/mediaplayer.h"
 
 #include "sound/sdlmixer.h"
+#include "sound/soundfile.h"
 
 #include <algorithm>
-#include <cctype>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fstream>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <string>
-#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
-namespace tucngu {
+// Two threads share the players' state. The window's thread says what each player wants (a file,
+// a play, a stop) and plays, stops and asks about voices that are ready; the sound thread loads
+// the library, opens the device, gives each voice a channel, decodes its file and starts the plays
+// that had to wait. All of it is guarded by one lock, and every call into the library is made with
+// that lock held, except the sound thread's slow ones (opening the device, decoding a file) and its
+// freeing of what no voice holds any more; those touch nothing the window's thread can reach.
+// Only the library's own audio thread runs besides, and it never takes the lock.
 
+namespace tucngu {
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms: hover cues must follow the mouse
+// How long the program's end waits for the sound thread to finish what it does (opening the device,
+// decoding a file) and close the device. A device that hangs longer is left to the end of the process.
+constexpr std::chrono::seconds kEndWait{2};
 
-enum class Device { Untried, Open, Silent, Closed };
-
-const SdlMixer* sdl = nullptr;  // set while the device is open
-
-// What one player holds in the mixer: its own channel and the decoded file.
+// What one player holds in the mixer.
 struct Voice {
-    int channel = -1;
+    int volume = MIX_MAX_VOLUME;  // the mixer's scale
+    int channel = -1;             // given by the sound thread once the device is open
+    std::filesystem::path file;
+    bool tune = false;
+    unsigned selects = 0;  // selects that changed the file
+    unsigned decoded = 0;  // the select whose file chunk or music hold (or failed to)
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
+    bool playWaiting = false;  // a play asked for before the device, channel or file was ready
+    bool gone = false;         // its player is destroyed: what it holds is to be freed
 
-    bool ownsMusic() const;
-    void halt();
-    void unload();
-    void load(const std::filesystem::path& file);
+    bool decodedCurrent() const { return decoded == selects; }
+    bool failed() const { return decodedCurrent() && !chunk && !music; }
+    bool ready() const { return channel >= 0 && decodedCurrent() && (chunk || music); }
 };
 
-// Process-wide mixer bookkeeping. Deliberately never destroyed: players that outlive
-// static destruction must still find it (they then see Device::Closed and do nothing).
-struct Mixer {
-    Device device = Device::Untried;
+struct Sound {
+    std::mutex lock;
+    std::condition_variable work;   // for the sound thread: something to do, or the end
+    std::condition_variable ended;  // for the program's end: the sound thread is done
+    SoundDevice device = SoundDevice::Untried;
+    bool quit = false;
+    bool threadEnded = false;
+    std::thread thread;             // started and ended from the window's thread only
+    const SdlMixer* sdl = nullptr;  // set when the device opens
+    std::vector<std::shared_ptr<Voice>> voices;
     std::vector<bool> channelTaken;     // index = mixer channel
     const Voice* musicOwner = nullptr;  // the voice whose file is on the one music stream
-    std::vector<Voice*> voices;
+
+    bool mayPlay() const { return device == SoundDevice::Opening || device == SoundDevice::Open; }
 };
 
-Mixer& mixer()
+// Deliberately never destroyed: players that outlive static destruction must still find it (they
+// then see the device closed and do nothing), and so must a sound thread left hanging at the end.
+Sound& sound()
 {
-    static Mixer* const instance = new Mixer;
+    static Sound* const instance = new Sound;
     return *instance;
 }
 
-bool isOpen()
+void notice(const char* what, const char* why)
 {
-    return mixer().device == Device::Open;
+    std::fprintf(stderr, "tucngu: %s (%s); running without sound\n", what, why);
 }
 
 // Hundredths of a dB below full scale to the mixer's 0..128 scale (-600 gives 64).
@@ -63,104 +91,95 @@ int mixVolume(int hundredthsDb)
     return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
-bool isMidi(const std::filesystem::path& file)
-{
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".mid";
-}
+// ---- With the lock held and the device open --------------------------------------------------
 
-bool Voice::ownsMusic() const
+void halt(Sound& s, Voice& v)
 {
-    return music && mixer().musicOwner == this;
-}
-
-void Voice::halt()
-{
-    if (chunk)
-        sdl->HaltChannel(channel);
-    if (ownsMusic()) {
-        sdl->HaltMusic();
-        mixer().musicOwner = nullptr;
+    if (v.chunk && v.channel >= 0)
+        s.sdl->HaltChannel(v.channel);
+    if (s.musicOwner == &v) {
+        s.sdl->HaltMusic();
+        s.musicOwner = nullptr;
     }
 }
 
-// The mixer may still be reading the data, so silence comes before freeing.
-void Voice::unload()
+void start(Sound& s, Voice& v)
 {
-    halt();
-    if (chunk)
-        sdl->FreeChunk(chunk);
-    if (music)
-        sdl->FreeMusic(music);
-    chunk = nullptr;
-    music = nullptr;
-}
-
-// Why a file cannot be used, checked before the mixer sees it: the mixer's message for a
-// missing file says nothing useful, and the synthesizer accepts any bytes at load only to
-// complain, without naming the file, when playing.
-const char* problemWith(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored))
-        return "no such file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return "cannot be read";
-    char magic[4] = {};
-    in.read(magic, sizeof magic);
-    if (isMidi(file) && std::string_view(magic, sizeof magic) != "MThd")
-        return "not a standard MIDI file";
-    return nullptr;
-}
-
-void Voice::load(const std::filesystem::path& file)
-{
-    const std::string name = file.string();
-    const char* why = problemWith(file);
-    if (!why) {
-        if (isMidi(file))
-            music = sdl->LoadMUS(name.c_str());
-        else
-            chunk = sdl->LoadWAV_RW(sdl->RWFromFile(name.c_str(), "rb"), 1);
-        if (!chunk && !music)
-            why = sdl->GetError();
+    v.playWaiting = false;
+    if (v.chunk) {
+        s.sdl->PlayChannelTimed(v.channel, v.chunk, 0, -1);
+    } else if (v.music) {
+        // The one stream has one volume: each tune sets its own as it takes over.
+        s.sdl->VolumeMusic(v.volume);
+        if (s.sdl->PlayMusic(v.music, 0) == 0)
+            s.musicOwner = &v;
     }
-    if (why)
-        std::fprintf(stderr, "tucngu: cannot load sound file \"%s\" (%s); it stays silent\n", name.c_str(),
-                     why);
 }
 
-int takeChannel()
+int takeChannel(Sound& s)
 {
-    Mixer& m = mixer();
-    auto free = std::find(m.channelTaken.begin(), m.channelTaken.end(), false);
-    const int channel = static_cast<int>(free - m.channelTaken.begin());
-    if (free == m.channelTaken.end())
-        m.channelTaken.push_back(true);
+    auto free = std::find(s.channelTaken.begin(), s.channelTaken.end(), false);
+    const int channel = static_cast<int>(free - s.channelTaken.begin());
+    if (free == s.channelTaken.end())
+        s.channelTaken.push_back(true);
     else
         *free = true;
-    if (channel >= sdl->AllocateChannels(-1))
-        sdl->AllocateChannels(channel + 1);
+    if (channel >= s.sdl->AllocateChannels(-1))
+        s.sdl->AllocateChannels(channel + 1);
     return channel;
 }
 
-void chooseSoundFont()
+// ---- The sound thread ------------------------------------------------------------------------
+
+struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+};
+
+// The mixer may still be reading the data: it silences a chunk or tune it frees.
+void freeDecoded(const SdlMixer& sdl, Decoded data)
+{
+    if (data.chunk)
+        sdl.FreeChunk(data.chunk);
+    if (data.music)
+        sdl.FreeMusic(data.music);
+}
+
+Decoded decodeFile(const SdlMixer& sdl, const std::filesystem::path& file, bool tune)
+{
+    Decoded data;
+    std::string why;
+    if (std::FILE* stream = openSoundFile(file, why)) {
+        SDL_RWops* source = sdl.RWFromFP(stream, SDL_TRUE);
+        if (!source)
+            std::fclose(stream);
+        else if (tune)
+            data.music = sdl.LoadMUS_RW(source, 1);
+        else
+            data.chunk = sdl.LoadWAV_RW(source, 1);
+        if (!data.chunk && !data.music)
+            why = sdl.GetError();
+    }
+    if (!data.chunk && !data.music)
+        std::fprintf(stderr, "tucngu: cannot load sound file \"%s\" (%s); it stays silent\n", file.c_str(),
+                     why.c_str());
+    return data;
+}
+
+void chooseSoundFont(const SdlMixer& sdl)
 {
     // This build ignores SDL_SOUNDFONTS unless told explicitly.
     for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
         std::error_code ignored;
         if (std::filesystem::exists(font, ignored)) {
-            sdl->SetSoundFonts(font);
+            sdl.SetSoundFonts(font);
             return;
         }
     }
 }
 
 // Without a sound card the ALSA library prints a screenful of its own errors while SDL tries
-// it; the one notice below says all that matters. So ALSA is kept quiet while the device opens.
+// it; the one notice says all that matters. So ALSA is kept quiet while the device opens.
 class QuietAlsa {
 public:
     QuietAlsa()
@@ -190,60 +209,199 @@ private:
     SetHandler setHandler_ = nullptr;
 };
 
-void closeSound()
+// The slow part, without the lock: nobody else calls the library before the device is open.
+const SdlMixer* openDevice()
 {
-    Mixer& m = mixer();
-    if (m.device != Device::Open)
+    std::string why;
+    const SdlMixer* sdl = loadSdlMixer(why);
+    if (!sdl) {
+        notice("no sound library", why.c_str());
+        return nullptr;
+    }
+    const QuietAlsa quiet;
+    // SDL's own handlers would turn SIGTERM and Ctrl-C into events nobody reads.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        notice("no sound device", sdl->GetError());
+        return nullptr;
+    }
+    chooseSoundFont(*sdl);
+    sdl->Init(MIX_INIT_MID);
+    if (sdl->OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+        notice("no sound device", sdl->GetError());
+        sdl->Quit();
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return sdl;
+}
+
+// Decodes the voice's current file, the lock let go meanwhile.
+void decode(Sound& s, const std::shared_ptr<Voice>& v, std::unique_lock<std::mutex>& lock)
+{
+    const std::filesystem::path file = v->file;
+    const bool tune = v->tune;
+    const unsigned select = v->selects;
+    // The file it replaces was silenced at the select; the voice holds nothing meanwhile.
+    const Decoded old{std::exchange(v->chunk, nullptr), std::exchange(v->music, nullptr)};
+    lock.unlock();
+    freeDecoded(*s.sdl, old);
+    const Decoded data = decodeFile(*s.sdl, file, tune);
+    lock.lock();
+    if (v->gone || v->selects != select) {
+        // Gone, or selected again meanwhile: that file is decoded next.
+        lock.unlock();
+        freeDecoded(*s.sdl, data);
+        lock.lock();
         return;
-    for (Voice* voice : m.voices)
-        voice->unload();
-    sdl->HaltMusic();
-    sdl->CloseAudio();
-    sdl->Quit();
-    sdl->QuitSubSystem(SDL_INIT_AUDIO);
-    m.device = Device::Closed;
+    }
+    v->chunk = data.chunk;
+    v->music = data.music;
+    v->decoded = select;
+    if (v->failed())
+        v->playWaiting = false;
+}
+
+bool waitsForTheSoundThread(const Voice& v)
+{
+    return v.gone || v.channel < 0 || !v.decodedCurrent() || v.playWaiting;
+}
+
+// Does one thing the voices wait for; false when there is nothing to do.
+bool serveOne(Sound& s, std::unique_lock<std::mutex>& lock)
+{
+    for (auto it = s.voices.begin(); it != s.voices.end(); ++it) {
+        const std::shared_ptr<Voice> v = *it;
+        if (v->gone) {
+            s.voices.erase(it);
+            if (v->channel >= 0)
+                s.channelTaken[static_cast<std::size_t>(v->channel)] = false;
+            const Decoded old{v->chunk, v->music};
+            lock.unlock();
+            freeDecoded(*s.sdl, old);
+            lock.lock();
+            return true;
+        }
+        if (v->channel < 0) {
+            v->channel = takeChannel(s);
+            s.sdl->Volume(v->channel, v->volume);
+        }
+        if (!v->decodedCurrent()) {
+            decode(s, v, lock);
+            return true;
+        }
+        if (v->playWaiting && v->ready()) {
+            start(s, *v);
+            return true;
+        }
+    }
+    return false;
+}
+
+void closeDevice(Sound& s)
+{
+    for (const std::shared_ptr<Voice>& v : s.voices) {
+        halt(s, *v);
+        freeDecoded(*s.sdl, {std::exchange(v->chunk, nullptr), std::exchange(v->music, nullptr)});
+        v->playWaiting = false;
+    }
+    s.voices.clear();
+    s.sdl->HaltMusic();
+    s.sdl->CloseAudio();
+    s.sdl->Quit();
+    s.sdl->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void soundThread()
+{
+    Sound& s = sound();
+    const SdlMixer* sdl = openDevice();
+    {
+        std::unique_lock lock(s.lock);
+        if (sdl) {
+            s.sdl = sdl;
+            s.device = SoundDevice::Open;
+            while (!s.quit)
+                if (!serveOne(s, lock))
+                    s.work.wait(lock);
+            closeDevice(s);
+            s.device = SoundDevice::Closed;
+        } else {
+            s.device = SoundDevice::Silent;
+            for (const std::shared_ptr<Voice>& v : s.voices)
+                v->playWaiting = false;
+            s.voices.clear();
+        }
+        s.threadEnded = true;
+    }
+    s.ended.notify_all();
+}
+
+// At the program's end: the device closes while the program's libraries are all still there.
+void endSound()
+{
+    Sound& s = sound();
+    std::unique_lock lock(s.lock);
+    s.quit = true;
+    s.work.notify_all();
+    if (s.ended.wait_for(lock, kEndWait, [&] { return s.threadEnded; })) {
+        lock.unlock();
+        s.thread.join();
+    } else {
+        // Stuck in the system's sound stack: the process's end takes the thread with it.
+        s.thread.detach();
+    }
 }
 
 }  // namespace
+
+void initSound()
+{
+    Sound& s = sound();
+    const std::lock_guard lock(s.lock);
+    if (s.device != SoundDevice::Untried)
+        return;
+    s.device = SoundDevice::Opening;
+    // The process's signals are for its other threads; the library's audio thread, started from
+    // this one, inherits that too.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    try {
+        s.thread = std::thread(soundThread);
+    } catch (const std::system_error& e) {
+        notice("no sound thread", e.what());
+        s.device = SoundDevice::Silent;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (s.thread.joinable())
+        std::atexit(endSound);
+}
+
+SoundDevice soundDevice()
+{
+    Sound& s = sound();
+    const std::lock_guard lock(s.lock);
+    return s.device;
+}
+
+bool soundIdle()
+{
+    Sound& s = sound();
+    const std::lock_guard lock(s.lock);
+    if (s.device == SoundDevice::Untried || s.device == SoundDevice::Opening)
+        return false;
+    return std::none_of(s.voices.begin(), s.voices.end(),
+                        [](const std::shared_ptr<Voice>& v) { return waitsForTheSoundThread(*v); });
+}
 
 struct MediaPlayer::Impl {
     int volume = 0;
     int playCalls = 0;
     bool selected = false;
     std::filesystem::path file;
-    Voice voice;
+    std::shared_ptr<Voice> voice;  // from the first select, unless sound is known to be missing
 };
-
-void initSound()
-{
-    Mixer& m = mixer();
-    if (m.device != Device::Untried)
-        return;
-    m.device = Device::Silent;
-    std::string why;
-    sdl = loadSdlMixer(why);
-    if (!sdl) {
-        std::fprintf(stderr, "tucngu: no sound library (%s); running without sound\n", why.c_str());
-        return;
-    }
-    const QuietAlsa quiet;
-    // SDL's own handlers would turn SIGTERM and Ctrl-C into events nobody reads.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "tucngu: no sound device (%s); running without sound\n", sdl->GetError());
-        return;
-    }
-    chooseSoundFont();
-    sdl->Init(MIX_INIT_MID);
-    if (sdl->OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        std::fprintf(stderr, "tucngu: no sound device (%s); running without sound\n", sdl->GetError());
-        sdl->Quit();
-        sdl->QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    m.device = Device::Open;
-    std::atexit(closeSound);
-}
 
 MediaPlayer::MediaPlayer(int volume) : d(std::make_unique<Impl>())
 {
@@ -252,39 +410,48 @@ MediaPlayer::MediaPlayer(int volume) : d(std::make_unique<Impl>())
 
 MediaPlayer::~MediaPlayer()
 {
-    if (!isOpen() || d->voice.channel < 0)
+    if (!d->voice)
         return;
-    d->voice.unload();
-    Mixer& m = mixer();
-    m.channelTaken[d->voice.channel] = false;
-    std::erase(m.voices, &d->voice);
-}
-
-// A player takes its channel on first use, so that making a window does not wait for the device.
-bool MediaPlayer::attach()
-{
-    initSound();
-    if (!isOpen())
-        return false;
-    if (d->voice.channel < 0) {
-        d->voice.channel = takeChannel();
-        sdl->Volume(d->voice.channel, mixVolume(d->volume));
-        mixer().voices.push_back(&d->voice);
+    Sound& s = sound();
+    {
+        const std::lock_guard lock(s.lock);
+        Voice& v = *d->voice;
+        v.gone = true;
+        v.playWaiting = false;
+        if (s.device == SoundDevice::Open)
+            halt(s, v);
     }
-    return true;
+    s.work.notify_one();
 }
 
 void MediaPlayer::setFileName(const std::filesystem::path& file)
 {
     // Selecting the current file again keeps it, and keeps it sounding.
-    if (d->selected && file == d->file && d->voice.channel >= 0)
+    if (d->selected && file == d->file)
         return;
     d->file = file;
     d->selected = true;
-    if (!attach())
-        return;
-    d->voice.unload();
-    d->voice.load(file);
+    // A player takes its channel on first use, so that making a window does not start the device.
+    initSound();
+    Sound& s = sound();
+    {
+        const std::lock_guard lock(s.lock);
+        if (!s.mayPlay())
+            return;
+        if (!d->voice) {
+            d->voice = std::make_shared<Voice>();
+            d->voice->volume = mixVolume(d->volume);
+            s.voices.push_back(d->voice);
+        }
+        Voice& v = *d->voice;
+        if (s.device == SoundDevice::Open)
+            halt(s, v);
+        v.playWaiting = false;
+        v.file = file;
+        v.tune = isTuneFile(file);
+        ++v.selects;
+    }
+    s.work.notify_one();
 }
 
 const std::filesystem::path& MediaPlayer::fileName() const
@@ -295,23 +462,33 @@ const std::filesystem::path& MediaPlayer::fileName() const
 void MediaPlayer::play()
 {
     ++d->playCalls;
-    if (!isOpen() || d->voice.channel < 0)
+    if (!d->voice)
         return;
-    Voice& v = d->voice;
-    if (v.chunk) {
-        sdl->PlayChannelTimed(v.channel, v.chunk, 0, -1);
-    } else if (v.music) {
-        // The one stream has one volume: each tune sets its own as it takes over.
-        sdl->VolumeMusic(mixVolume(d->volume));
-        if (sdl->PlayMusic(v.music, 0) == 0)
-            mixer().musicOwner = &v;
+    Sound& s = sound();
+    {
+        const std::lock_guard lock(s.lock);
+        Voice& v = *d->voice;
+        if (!s.mayPlay() || v.failed())
+            return;
+        if (s.device == SoundDevice::Open && v.ready()) {
+            start(s, v);
+            return;
+        }
+        v.playWaiting = true;
     }
+    s.work.notify_one();
 }
 
 void MediaPlayer::stop()
 {
-    if (isOpen() && d->voice.channel >= 0)
-        d->voice.halt();
+    if (!d->voice)
+        return;
+    Sound& s = sound();
+    const std::lock_guard lock(s.lock);
+    Voice& v = *d->voice;
+    v.playWaiting = false;
+    if (s.device == SoundDevice::Open)
+        halt(s, v);
 }
 
 int MediaPlayer::playCalls() const
@@ -321,12 +498,20 @@ int MediaPlayer::playCalls() const
 
 bool MediaPlayer::isPlaying() const
 {
-    if (!isOpen() || d->voice.channel < 0)
+    if (!d->voice)
         return false;
-    const Voice& v = d->voice;
+    Sound& s = sound();
+    const std::lock_guard lock(s.lock);
+    const Voice& v = *d->voice;
+    if (!s.mayPlay())
+        return false;
+    if (v.playWaiting)
+        return true;
+    if (s.device != SoundDevice::Open || !v.ready())
+        return false;
     if (v.chunk)
-        return sdl->Playing(v.channel) != 0;
-    return v.ownsMusic() && sdl->PlayingMusic() != 0;
+        return s.sdl->Playing(v.channel) != 0;
+    return s.musicOwner == &v && s.sdl->PlayingMusic() != 0;
 }
 
 }  // namespace tucngu

@@ -30,14 +30,14 @@ const SdlMixer* loadSdlMixer(std::string& error)
                find(sdl, "SDL_InitSubSystem", api.InitSubSystem, failure) &&
                find(sdl, "SDL_QuitSubSystem", api.QuitSubSystem, failure) &&
                find(sdl, "SDL_GetError", api.GetError, failure) &&
-               find(sdl, "SDL_RWFromFile", api.RWFromFile, failure) &&
+               find(sdl, "SDL_RWFromFP", api.RWFromFP, failure) &&
                find(mixer, "Mix_Init", api.Init, failure) && find(mixer, "Mix_Quit", api.Quit, failure) &&
                find(mixer, "Mix_OpenAudioDevice", api.OpenAudioDevice, failure) &&
                find(mixer, "Mix_CloseAudio", api.CloseAudio, failure) &&
                find(mixer, "Mix_SetSoundFonts", api.SetSoundFonts, failure) &&
                find(mixer, "Mix_AllocateChannels", api.AllocateChannels, failure) &&
                find(mixer, "Mix_LoadWAV_RW", api.LoadWAV_RW, failure) &&
-               find(mixer, "Mix_LoadMUS", api.LoadMUS, failure) &&
+               find(mixer, "Mix_LoadMUS_RW", api.LoadMUS_RW, failure) &&
                find(mixer, "Mix_FreeChunk", api.FreeChunk, failure) &&
                find(mixer, "Mix_FreeMusic", api.FreeMusic, failure) &&
                find(mixer, "Mix_PlayChannelTimed", api.PlayChannelTimed, failure) &&

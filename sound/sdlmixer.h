@@ -1,7 +1,7 @@
 #pragma once
-// The sound library and its many dependencies (synthesizer, sound servers) are loaded when the
-// sound device opens, not when the program starts: the first window never waits for them, and
-// the program still runs, silent, where the library is missing.
+// The sound library and its many dependencies (synthesizer, sound servers) are loaded by the sound
+// thread, not when the program starts: no window waits for them, and the program still runs,
+// silent, where the library is missing.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,7 +14,7 @@ struct SdlMixer {
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_GetError) GetError;
-    decltype(&SDL_RWFromFile) RWFromFile;
+    decltype(&SDL_RWFromFP) RWFromFP;
     decltype(&Mix_Init) Init;
     decltype(&Mix_Quit) Quit;
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
@@ -22,7 +22,7 @@ struct SdlMixer {
     decltype(&Mix_SetSoundFonts) SetSoundFonts;
     decltype(&Mix_AllocateChannels) AllocateChannels;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
-    decltype(&Mix_LoadMUS) LoadMUS;
+    decltype(&Mix_LoadMUS_RW) LoadMUS_RW;
     decltype(&Mix_FreeChunk) FreeChunk;
     decltype(&Mix_FreeMusic) FreeMusic;
     decltype(&Mix_PlayChannelTimed) PlayChannelTimed;

@@ -1,20 +1,29 @@
-// Start-up benchmark: from exec to the main menu's first painted frame, beside a bare Qt window
-// of the same size measured in the same run, alternating. Needs an X display (run under xvfb-run).
+// Start-up benchmark: the main menu beside a bare Qt window of the same size that opens the sound
+// library the same way (loaded and opened on a thread of its own once the first frame is up),
+// alternating in the same run. Each process reports its first painted frame, then runs on until
+// it is steady (sound open, the work deferred behind the first frame done) and reports its memory.
+// The X server is an Xvfb started here with -noreset, so that no run pays for a server reset.
 #include "common/twips.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,8 +32,10 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double milliseconds;
-    long peakKiB;
+    double firstFrameMs = 0;
+    double steadyMs = 0;
+    long peakKiB = 0;      // VmHWM at steady state
+    long residentKiB = 0;  // VmRSS at steady state
 };
 
 long long monotonicNs()
@@ -34,27 +45,33 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+pid_t spawn(const std::vector<std::string>& command, int outFd, int closeFd)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, closeFd);
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(2);
+    }
+    return pid;
+}
+
 Run measure(const std::vector<std::string>& command)
 {
     int out[2];
     if (pipe(out) != 0)
         std::exit(2);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : command)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
     const long long start = monotonicNs();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(2);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawn(command, out[1], out[0]);
     close(out[1]);
     std::string text;
     char buffer[256];
@@ -62,16 +79,24 @@ Run measure(const std::vector<std::string>& command)
         text.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const auto at = text.find("first-frame ");
-    if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not report its first frame (status %d): %s\n", argv[0], status,
-                     text.c_str());
+    waitpid(pid, &status, 0);
+    long long frame = 0, steady = 0;
+    Run run;
+    std::istringstream lines(text);
+    for (std::string word; lines >> word;) {
+        if (word == "first-frame")
+            lines >> frame;
+        else if (word == "steady")
+            lines >> steady >> run.peakKiB >> run.residentKiB;
+    }
+    if (!frame || !steady || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s did not report its first frame and steady state (status %d): %s\n",
+                     command[0].c_str(), status, text.c_str());
         std::exit(1);
     }
-    const long long frame = std::atoll(text.c_str() + at + 12);
-    return {static_cast<double>(frame - start) / 1e6, usage.ru_maxrss};
+    run.firstFrameMs = static_cast<double>(frame - start) / 1e6;
+    run.steadyMs = static_cast<double>(steady - start) / 1e6;
+    return run;
 }
 
 template <typename T> T median(std::vector<T> v)
@@ -80,14 +105,82 @@ template <typename T> T median(std::vector<T> v)
     return v[v.size() / 2];
 }
 
+// What the program's sound thread does to open the device, without the players around it.
+void openSoundLikeTheProgram()
+{
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void* mixer = sdl ? dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!mixer)
+        return;
+    const auto setHint = reinterpret_cast<decltype(&SDL_SetHint)>(dlsym(sdl, "SDL_SetHint"));
+    const auto initSubSystem =
+        reinterpret_cast<decltype(&SDL_InitSubSystem)>(dlsym(sdl, "SDL_InitSubSystem"));
+    const auto init = reinterpret_cast<decltype(&Mix_Init)>(dlsym(mixer, "Mix_Init"));
+    const auto open = reinterpret_cast<decltype(&Mix_OpenAudioDevice)>(dlsym(mixer, "Mix_OpenAudioDevice"));
+    setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (initSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    init(MIX_INIT_MID);
+    open(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0);
+}
+
 int bareWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window.setFixedSize(tucngu::twipsSize(tucngu::FrmChinh::WidthTwips, tucngu::FrmChinh::HeightTwips));
-    tucngu::reportFirstFrameIfAsked(&window);
+    std::atomic<bool> soundOpen{false};
+    std::thread sound;
+    tucngu::afterFirstFrame(&window, [&] {
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        sound = std::thread([&] {
+            openSoundLikeTheProgram();
+            soundOpen = true;
+        });
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    });
+    tucngu::reportFirstFrameIfAsked(&window, [&] { return soundOpen.load(); });
     window.show();
-    return QApplication::exec();
+    return QApplication::exec();  // ends at the steady report
+}
+
+// An X server of our own that keeps its state between clients; its display goes to DISPLAY.
+pid_t startXServer()
+{
+    int display[2];
+    if (pipe(display) != 0)
+        std::exit(2);
+    // -displayfd wants the descriptor number it writes to: give it 3 in the child.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, display[0]);
+    posix_spawn_file_actions_adddup2(&actions, display[1], 3);
+    const char* argv[] = {"Xvfb",        "-displayfd", "3",         "-screen", "0",
+                          "1024x768x24", "-noreset",   "-nolisten", "tcp",     nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+        std::fprintf(stderr, "cannot start Xvfb (scripts/setup.sh test installs it)\n");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(display[1]);
+    char number[32] = {};
+    const ssize_t n = read(display[0], number, sizeof number - 1);
+    close(display[0]);
+    if (n <= 0) {
+        std::fprintf(stderr, "Xvfb did not report its display\n");
+        std::exit(2);
+    }
+    const std::string name = ":" + std::string(number, std::strcspn(number, "\n"));
+    setenv("DISPLAY", name.c_str(), 1);
+    return pid;
+}
+
+void printRow(const char* what, double menu, double bare, const char* goal)
+{
+    std::printf("%-28s %10.1f %12.1f %8.2f   %s\n", what, menu, bare, menu / bare, goal);
 }
 
 }  // namespace
@@ -96,12 +189,13 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
         return bareWindow(argc, argv);
-    if (!std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "No display: run as  xvfb-run -a -s '-screen 0 1024x768x24' %s [RUNS]\n",
-                     argv[0]);
-        return 2;
-    }
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+    const pid_t server = startXServer();
+    // As in a desktop session; without it Qt complains on every start.
+    char runtime[] = "/tmp/bench-startup-XXXXXX";
+    const bool ownRuntime = !std::getenv("XDG_RUNTIME_DIR") && mkdtemp(runtime);
+    if (ownRuntime)
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
     setenv("TUCNGU_FIRST_FRAME", "1", 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -112,22 +206,31 @@ int main(int argc, char** argv)
 
     measure({program});  // warm the caches for both
     measure({self, "--bare"});
-    std::vector<double> menuMs, bareMs;
-    std::vector<long> menuKiB, bareKiB;
+    std::vector<Run> menu, bare;
     for (int i = 0; i < runs; ++i) {
-        const Run menu = measure({program});
-        const Run bare = measure({self, "--bare"});
-        menuMs.push_back(menu.milliseconds);
-        bareMs.push_back(bare.milliseconds);
-        menuKiB.push_back(menu.peakKiB);
-        bareKiB.push_back(bare.peakKiB);
+        menu.push_back(measure({program}));
+        bare.push_back(measure({self, "--bare"}));
     }
-    const double m = median(menuMs), b = median(bareMs);
-    const long mk = median(menuKiB), bk = median(bareKiB);
-    std::printf("runs: %d of each, alternating\n", runs);
-    std::printf("first frame, main menu:   median %7.1f ms   peak memory %7.1f MiB\n", m, mk / 1024.0);
-    std::printf("first frame, bare window: median %7.1f ms   peak memory %7.1f MiB\n", b, bk / 1024.0);
-    std::printf("ratio (menu / bare): time %.2f (goal <= 1.3), memory %.2f (goal <= 1.3)\n", m / b,
-                static_cast<double>(mk) / static_cast<double>(bk));
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    if (ownRuntime)
+        rmdir(runtime);
+
+    const auto med = [](const std::vector<Run>& v, auto field) {
+        std::vector<double> values;
+        for (const Run& r : v)
+            values.push_back(static_cast<double>(r.*field));
+        return median(values);
+    };
+    std::printf("X server: Xvfb %s -noreset, started here; sound driver %s\n", std::getenv("DISPLAY"),
+                std::getenv("SDL_AUDIODRIVER"));
+    std::printf("runs: %d of each, alternating; medians\n\n", runs);
+    std::printf("%-28s %10s %12s %8s\n", "", "main menu", "bare window", "ratio");
+    printRow("first frame (ms)", med(menu, &Run::firstFrameMs), med(bare, &Run::firstFrameMs), "goal <= 1.3");
+    printRow("steady: sound open (ms)", med(menu, &Run::steadyMs), med(bare, &Run::steadyMs), "");
+    printRow("peak memory VmHWM (MiB)", med(menu, &Run::peakKiB) / 1024, med(bare, &Run::peakKiB) / 1024,
+             "goal <= 1.3");
+    printRow("resident VmRSS (MiB)", med(menu, &Run::residentKiB) / 1024, med(bare, &Run::residentKiB) / 1024,
+             "goal <= 1.3");
     return 0;
 }

@@ -1,8 +1,11 @@
 // What the players sound like is measured through SDL's disk audio driver, which writes what
 // would be heard to a file in real time. The device opens once per process, so each
 // measurement runs in a child copy of this program that plays one scenario and exits before
-// the tests start; the parent reads the file and the child's notes.
+// the tests start; the parent reads the file and the child's notes. Where a scenario must ask
+// for sound before the device is open, the file is a FIFO: the device cannot open until the
+// parent reads from it, which it does once the child says it has asked.
 #include "sound/mediaplayer.h"
+#include "sound/soundfile.h"
 #include "tests/support/testsupport.h"
 
 #include <QProcess>
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,14 +26,20 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 using tucngu::MediaPlayer;
+using tucngu::SoundDevice;
 
 namespace {
 
@@ -99,6 +109,18 @@ void writeFixtures(const fs::path& dir)
     std::ofstream(dir / "garbage.wav") << "this is not a sound";
     std::ofstream(dir / "garbage.mid") << "this is not a tune either";
     writeMidiNote(dir / "note.MID");
+    // Files that are not files: opening the first two to read would wait for a writer or fail.
+    mkfifo((dir / "fifo.wav").c_str(), 0600);
+    mkfifo((dir / "fifo.mid").c_str(), 0600);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "socket.wav").string();
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(listening);  // the socket file stays
+    fs::create_symlink("/dev/zero", dir / "device.wav");
+    fs::create_directory(dir / "folder.wav");
 }
 
 // ---- The child side: scenarios played on the disk driver ------------------------------------
@@ -109,14 +131,6 @@ void SDLCALL countFrames(void*, Uint8*, int bytes)
     mixedFrames += bytes / 4;
 }
 
-// Starts the device and a clock that counts what has been written to the audio file, so
-// waits and notes are in audio time even when the machine is busy.
-void startClock()
-{
-    tucngu::initSound();
-    Mix_SetPostMix(countFrames, nullptr);
-}
-
 void waitUntil(const std::function<bool()>& done, double maxWallSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
@@ -124,10 +138,30 @@ void waitUntil(const std::function<bool()>& done, double maxWallSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void waitForTheDevice()
+{
+    waitUntil([] { return tucngu::soundDevice() != SoundDevice::Opening; }, 30);
+}
+
+// Starts the device and a clock that counts what has been written to the audio file, so
+// waits and notes are in audio time even when the machine is busy.
+void startClock()
+{
+    tucngu::initSound();
+    waitForTheDevice();
+    Mix_SetPostMix(countFrames, nullptr);
+}
+
 void waitAudio(double seconds)
 {
     const long long target = mixedFrames + static_cast<long long>(seconds * kRate);
     waitUntil([&] { return mixedFrames >= target; }, 5 + 10 * seconds);
+}
+
+// Files are decoded on the sound thread: scenarios that time a play wait for that first.
+void waitDecoded()
+{
+    waitUntil(tucngu::soundIdle, 30);
 }
 
 // A note for the parent: "name value", value in audio frames unless told otherwise.
@@ -173,6 +207,7 @@ void playRestarts()
     startClock();
     MediaPlayer player;
     player.setFileName(fixture("marked.wav"));
+    waitDecoded();
     noteTime("play");
     player.play();
     waitAudio(0.2);
@@ -189,6 +224,7 @@ void stopAndDestroySilence()
     startClock();
     MediaPlayer stopped;
     stopped.setFileName(fixture("tone.wav"));
+    waitDecoded();
     noteTime("play");
     stopped.play();
     waitAudio(0.15);
@@ -199,6 +235,7 @@ void stopAndDestroySilence()
     {
         MediaPlayer destroyed;
         destroyed.setFileName(fixture("tone.wav"));
+        waitDecoded();
         noteTime("playSecond");
         destroyed.play();
         waitAudio(0.15);
@@ -213,6 +250,7 @@ void twoPlayersMix()
     MediaPlayer low, high;
     low.setFileName(fixture("low.wav"));
     high.setFileName(fixture("high.wav"));
+    waitDecoded();
     noteTime("play");
     low.play();
     waitAudio(0.1);
@@ -235,6 +273,7 @@ void manyPlayersEachHaveAChannel()
     };
     players.resize(10);
     fill();
+    waitDecoded();
     note("channels", Mix_AllocateChannels(-1));
     noteTime("play");
     for (auto& p : players)
@@ -243,6 +282,7 @@ void manyPlayersEachHaveAChannel()
     for (size_t i = 0; i < players.size(); i += 2)
         players[i].reset();
     fill();
+    waitDecoded();
     note("channelsAfterReplacing", Mix_AllocateChannels(-1));
     noteTime("playReplaced");
     for (auto& p : players)
@@ -253,8 +293,7 @@ void manyPlayersEachHaveAChannel()
 void volumeScalesAmplitude()
 {
     startClock();
-    const auto playAndNote = [](MediaPlayer& player, const char* name, const char* file) {
-        player.setFileName(fixture(file));
+    const auto playAndNote = [](MediaPlayer& player, const char* name) {
         noteTime(name);
         player.play();
         waitAudio(0.35);
@@ -262,10 +301,15 @@ void volumeScalesAmplitude()
         waitAudio(0.15);
     };
     MediaPlayer wavFull(0), wavHalf(-600), midiFull(0), midiHalf(-600);
-    playAndNote(wavFull, "wavFull", "tone.wav");
-    playAndNote(wavHalf, "wavHalf", "tone.wav");
-    playAndNote(midiFull, "midiFull", "note.MID");
-    playAndNote(midiHalf, "midiHalf", "note.MID");
+    wavFull.setFileName(fixture("tone.wav"));
+    wavHalf.setFileName(fixture("tone.wav"));
+    midiFull.setFileName(fixture("note.MID"));
+    midiHalf.setFileName(fixture("note.MID"));
+    waitDecoded();
+    playAndNote(wavFull, "wavFull");
+    playAndNote(wavHalf, "wavHalf");
+    playAndNote(midiFull, "midiFull");
+    playAndNote(midiHalf, "midiHalf");
 }
 
 void tunePlaysOnce()
@@ -273,6 +317,7 @@ void tunePlaysOnce()
     startClock();
     MediaPlayer player;
     player.setFileName(tune());
+    waitDecoded();
     noteTime("play");
     player.play();
     note("playingAtOnce", player.isPlaying());
@@ -289,6 +334,7 @@ void secondTuneTakesOverTheStream()
     first.setFileName(fixture("note.MID"));
     second.setFileName(tune());
     sound.setFileName(fixture("tone.wav"));
+    waitDecoded();
     first.play();
     sound.play();
     waitAudio(0.1);
@@ -304,22 +350,33 @@ void secondTuneTakesOverTheStream()
 void badFilesStaySilent()
 {
     startClock();
-    MediaPlayer none, missing, garbage, garbageTune, replaced, good;
-    missing.setFileName(fixture("missing.wav"));
-    garbage.setFileName(fixture("garbage.wav"));
-    garbageTune.setFileName(fixture("garbage.mid"));
+    MediaPlayer none, replaced, good;
+    std::vector<std::unique_ptr<MediaPlayer>> bad;
+    for (const char* file : {"missing.wav", "garbage.wav", "garbage.mid", "fifo.wav", "fifo.mid",
+                             "socket.wav", "device.wav", "folder.wav"}) {
+        bad.push_back(std::make_unique<MediaPlayer>());
+        bad.back()->setFileName(fixture(file));
+    }
     replaced.setFileName(fixture("tone.wav"));
     replaced.play();
     replaced.setFileName(fixture("missing-too.wav"));  // as a window does when its file is gone
-    for (MediaPlayer* p : {&none, &missing, &garbage, &garbageTune, &replaced})
+    waitDecoded();
+    std::vector<MediaPlayer*> silent{&none, &replaced};
+    for (const auto& p : bad)
+        silent.push_back(p.get());
+    bool anyPlaying = false;
+    for (MediaPlayer* p : silent) {
         for (int i = 0; i < 2; ++i)
             p->play();
-    note("anyPlaying", none.isPlaying() || missing.isPlaying() || garbage.isPlaying() ||
-                           garbageTune.isPlaying() || replaced.isPlaying());
-    missing.setFileName(fixture("missing.wav"));
-    missing.play();
+        anyPlaying = anyPlaying || p->isPlaying();
+    }
+    note("anyPlaying", anyPlaying);
+    bad[0]->setFileName(fixture("missing.wav"));
+    bad[0]->play();
     waitAudio(0.3);
+    // Nothing above held up the sound thread.
     good.setFileName(fixture("tone.wav"));
+    waitDecoded();
     noteTime("play");
     good.play();
     waitAudio(kToneSeconds + 0.2);
@@ -332,6 +389,9 @@ void noDeviceRunsSilently()
     auto wav = std::make_unique<MediaPlayer>();
     MediaPlayer midi, missing;
     wav->setFileName(fixture("tone.wav"));
+    wav->play();  // most likely before the device is known to be missing
+    waitForTheDevice();
+    note("silent", tucngu::soundDevice() == SoundDevice::Silent);
     midi.setFileName(fixture("note.MID"));
     missing.setFileName(fixture("missing.wav"));
     for (MediaPlayer* p : {wav.get(), &midi, &missing})
@@ -353,6 +413,41 @@ void exitWhileSounding()
     outliving.setFileName(fixture("tone.wav"));
     outliving.play();
     waitAudio(0.1);
+}
+
+// Asked for while the device cannot open yet (its file is a FIFO nobody reads): a play sounds
+// once when it opens, however often it was asked; a stop or another select cancels it.
+void cuesBeforeTheDeviceOpens()
+{
+    tucngu::initSound();
+    MediaPlayer once, stopped, reselected;
+    once.setFileName(fixture("tone.wav"));
+    once.play();
+    once.play();
+    stopped.setFileName(fixture("high.wav"));
+    stopped.play();
+    stopped.stop();
+    reselected.setFileName(fixture("marked.wav"));
+    reselected.play();
+    reselected.setFileName(fixture("high.wav"));
+    note("deviceOpenWhenAsked", tucngu::soundDevice() == SoundDevice::Open);
+    note("waitingIsPlaying", once.isPlaying());
+    note("cancelledIsPlaying", stopped.isPlaying() || reselected.isPlaying());
+    note("asked", 1);
+    std::fflush(stdout);
+    startClock();
+    waitAudio(kToneSeconds + 0.3);
+    note("playingAfterEnd", once.isPlaying());
+}
+
+// The program ends while the device is still opening, and stays so.
+void exitWhileTheDeviceOpens()
+{
+    MediaPlayer player;
+    player.setFileName(fixture("tone.wav"));
+    player.play();
+    note("asked", 1);
+    std::fflush(stdout);
 }
 
 void waitForSignal()
@@ -379,6 +474,8 @@ const std::map<std::string, void (*)()>& scenarios()
         {"MissingAndGarbageFilesWarnOncePerSelect", badFilesStaySilent},
         {"noDevice", noDeviceRunsSilently},
         {"ExitWhileSoundingIsClean", exitWhileSounding},
+        {"CuesAskedBeforeTheDeviceOpensSoundOnceWhenItOpens", cuesBeforeTheDeviceOpens},
+        {"exitWhileTheDeviceOpens", exitWhileTheDeviceOpens},
         {"waitForSignal", waitForSignal},
     };
     return all;
@@ -418,6 +515,62 @@ std::unique_ptr<QProcess> startChild(const std::string& scenario, const fs::path
     child->start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
                  {QStringLiteral("--gtest_filter=-*")});
     return child;
+}
+
+// The sound of a child whose device file is a FIFO: the device opens when open() is called here,
+// and what it plays is copied to the raw file that collect() reads.
+class AudioGate {
+public:
+    AudioGate(fs::path fifo, fs::path raw) : fifo_(std::move(fifo)), raw_(std::move(raw))
+    {
+        mkfifo(fifo_.c_str(), 0600);
+    }
+    ~AudioGate() { finish(); }
+    AudioGate(const AudioGate&) = delete;
+    AudioGate& operator=(const AudioGate&) = delete;
+
+    const fs::path& fifo() const { return fifo_; }
+
+    void open()
+    {
+        copier_ = std::thread([this] {
+            const int in = ::open(fifo_.c_str(), O_RDONLY);
+            std::ofstream out(raw_, std::ios::binary);
+            char buffer[65536];
+            for (ssize_t n; in >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;)
+                out.write(buffer, n);
+            if (in >= 0)
+                ::close(in);
+        });
+    }
+
+    // Once the child has ended: should it never have opened its end, a writer of our own
+    // ends the copy.
+    void finish()
+    {
+        if (!copier_.joinable())
+            return;
+        const int unblock = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (unblock >= 0)
+            ::close(unblock);
+        copier_.join();
+    }
+
+private:
+    fs::path fifo_, raw_;
+    std::thread copier_;
+};
+
+// Waits until the child has written the note named.
+bool waitForNote(QProcess& child, const char* name, int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!child.peek(1 << 16).contains(name)) {
+        if (child.state() == QProcess::NotRunning || std::chrono::steady_clock::now() > deadline)
+            return false;
+        child.waitForReadyRead(100);
+    }
+    return true;
 }
 
 struct Span {
@@ -483,11 +636,14 @@ std::vector<Span> soundingSpans(const std::vector<float>& x)
     return spans;
 }
 
-Heard collect(QProcess& child, const fs::path& rawFile, const std::string& firstPlay)
+Heard collect(QProcess& child, const fs::path& rawFile, const std::string& firstPlay,
+              AudioGate* gate = nullptr)
 {
     Heard heard;
     if (!child.waitForFinished(60000))
         child.kill(), child.waitForFinished();
+    if (gate)
+        gate->finish();
     heard.exitedNormally = child.exitStatus() == QProcess::NormalExit;
     heard.exitCode = child.exitCode();
     std::istringstream out(child.readAllStandardOutput().toStdString());
@@ -549,22 +705,39 @@ protected:
         writeFixtures(dir->path());
         const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
         std::map<std::string, std::unique_ptr<QProcess>> children;
+        std::map<std::string, std::unique_ptr<AudioGate>> gates;
         for (int i = 0; i < suite->total_test_count(); ++i) {
             const ::testing::TestInfo* test = suite->GetTestInfo(i);
             const std::string name = test->name();
+            const fs::path raw = dir->path() / (name + ".raw");
             if (!test->should_run() || !scenarios().count(name))
                 continue;
-            if (name.starts_with("Tune"))  // the project's tune lasts minutes: no waiting in real time
+            if (name.starts_with("Tune")) {  // the project's tune lasts minutes: no waiting in real time
                 children[name] = startChild(name, dir->path(), {{"SDL_DISKAUDIODELAY", "0"}});
-            else
+            } else if (name.starts_with("CuesAskedBefore")) {
+                gates[name] = std::make_unique<AudioGate>(dir->path() / (name + ".fifo"), raw);
+                const std::string fifo = gates[name]->fifo().string();
+                children[name] = startChild(name, dir->path(), {{"SDL_DISKAUDIOFILE", fifo.c_str()}});
+            } else {
                 children[name] = startChild(name, dir->path());
+            }
         }
-        for (auto& [name, child] : children)
-            results[name] = collect(*child, dir->path() / (name + ".raw"), "play");
+        for (auto& [name, gate] : gates) {
+            // Were the calls to wait for the device, the child would not get this far.
+            if (!waitForNote(*children[name], "asked", 20000))
+                askedLate.insert(name);
+            gate->open();
+        }
+        for (auto& [name, child] : children) {
+            const auto gate = gates.find(name);
+            results[name] = collect(*child, dir->path() / (name + ".raw"), "play",
+                                    gate == gates.end() ? nullptr : gate->second.get());
+        }
     }
     static void TearDownTestSuite()
     {
         results.clear();
+        askedLate.clear();
         dir.reset();
     }
 
@@ -578,6 +751,7 @@ protected:
 
     static inline std::unique_ptr<tucngu::test::TempDir> dir;
     static inline std::map<std::string, Heard> results;
+    static inline std::set<std::string> askedLate;  // only once the device could open
 };
 
 TEST_F(PlayerOutput, PlaysOnceThenSilence)
@@ -679,13 +853,62 @@ TEST_F(PlayerOutput, MissingAndGarbageFilesWarnOncePerSelect)
     EXPECT_NEAR(h.spans[0].seconds(), kToneSeconds, 0.01);
     const std::vector<std::pair<std::string, int>> warnings{
         // Selecting the same missing file again changes nothing, so it is not reported again.
-        {"missing.wav", 1},
-        {"missing-too.wav", 1},
-        {"garbage.wav", 1},
-        {"garbage.mid", 1},
-        {"tone.wav", 0}};
+        {"missing.wav", 1}, {"missing-too.wav", 1}, {"garbage.wav", 1}, {"garbage.mid", 1}, {"fifo.wav", 1},
+        {"fifo.mid", 1},    {"socket.wav", 1},      {"device.wav", 1},  {"folder.wav", 1},  {"tone.wav", 0}};
     for (const auto& [file, count] : warnings)
         EXPECT_EQ(h.errorLinesNaming(file), count) << file;
+    EXPECT_EQ(h.errorLinesNaming("not a regular file"), 5) << h.allErrors();
+}
+
+TEST_F(PlayerOutput, CuesAskedBeforeTheDeviceOpensSoundOnceWhenItOpens)
+{
+    const Heard& h = heard();
+    EXPECT_EQ(askedLate.count("CuesAskedBeforeTheDeviceOpensSoundOnceWhenItOpens"), 0u)
+        << "the calls waited for the device";
+    EXPECT_EQ(h.note("deviceOpenWhenAsked"), 0);
+    EXPECT_EQ(h.note("waitingIsPlaying"), 1);
+    EXPECT_EQ(h.note("cancelledIsPlaying"), 0);
+    EXPECT_EQ(h.note("playingAfterEnd"), 0);
+    ASSERT_EQ(h.spans.size(), 1u) << "asked twice, heard once";
+    EXPECT_LT(h.spans[0].begin, frames(0.1)) << "as the device opened";
+    EXPECT_NEAR(h.spans[0].seconds(), kToneSeconds, 0.01);
+    const Span& s = h.spans[0];
+    EXPECT_NEAR(amplitudeAt(h.left, s.begin, s.end, 440), 0.5, 0.05);
+    // The stopped and the reselected player's files are never heard.
+    EXPECT_LT(amplitudeAt(h.left, s.begin, s.end, 1000), 0.02);
+    EXPECT_LT(amplitudeAt(h.left, s.begin, s.begin + frames(0.1), 880), 0.02);
+}
+
+TEST(SoundFile, OnlyARegularFileIsOpenedAndNothingWaits)
+{
+    tucngu::test::TempDir dir;
+    writeFixtures(dir.path());
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"tone.wav", ""},
+        {"note.MID", ""},
+        {"missing.wav", "no such file"},
+        {"garbage.mid", "not a standard MIDI file"},
+        {"garbage.wav", ""},  // the mixer's to judge
+        {"fifo.wav", "not a regular file"},
+        {"fifo.mid", "not a regular file"},
+        {"socket.wav", "not a regular file"},
+        {"device.wav", "not a regular file"},
+        {"folder.wav", "not a regular file"},
+    };
+    for (const auto& [name, problem] : cases) {
+        std::string why;
+        std::FILE* stream = tucngu::openSoundFile(dir / name, why);
+        EXPECT_EQ(stream != nullptr, problem.empty()) << name;
+        EXPECT_EQ(why, problem) << name;
+        if (stream) {
+            char magic[4] = {};
+            EXPECT_EQ(std::fread(magic, 1, 4, stream), 4u) << name << ": read from the start";
+            EXPECT_TRUE(std::string(magic, 4) == "RIFF" || std::string(magic, 4) == "MThd" ||
+                        std::string(magic, 4) == "this")
+                << name;
+            std::fclose(stream);
+        }
+    }
 }
 
 TEST_F(PlayerOutput, ExitWhileSoundingIsClean)
@@ -711,6 +934,25 @@ TEST(PlayerProcess, TermAndInterruptEndTheProgram)
     }
 }
 
+// The device may hang while opening (here its file is a FIFO nobody reads): the program's end
+// waits a little for it, then ends all the same.
+TEST(PlayerProcess, ExitWhileTheDeviceOpensDoesNotHang)
+{
+    tucngu::test::TempDir dir;
+    writeFixtures(dir.path());
+    const fs::path fifo = dir / "device.fifo";
+    mkfifo(fifo.c_str(), 0600);
+    const std::unique_ptr<QProcess> child =
+        startChild("exitWhileTheDeviceOpens", dir.path(), {{"SDL_DISKAUDIOFILE", fifo.c_str()}});
+    const bool ended = child->waitForFinished(20000);
+    EXPECT_TRUE(ended);
+    if (!ended)
+        child->kill(), child->waitForFinished();
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->exitCode(), 0);
+    EXPECT_TRUE(child->readAllStandardOutput().contains("asked 1"));
+}
+
 TEST(PlayerProcess, NoDeviceRunsSilentlyWithOneNotice)
 {
     tucngu::test::TempDir dir;
@@ -726,10 +968,118 @@ TEST(PlayerProcess, NoDeviceRunsSilentlyWithOneNotice)
         const std::string driver = device[0].second;
         EXPECT_TRUE(h.exitedNormally) << driver;
         EXPECT_EQ(h.exitCode, 0) << driver;
+        EXPECT_EQ(h.note("silent"), 1) << driver;
         EXPECT_EQ(h.note("anyPlaying"), 0) << driver;
         EXPECT_EQ(h.note("laterPlaying"), 0) << driver;
         EXPECT_EQ(h.errorLinesNaming("no sound device"), 1) << driver;
         EXPECT_EQ(h.errorLines.size(), 1u) << driver << " printed more:\n" << h.allErrors();
+    }
+}
+
+// ---- The players in a program that loads the library at run time ----------------------------
+
+struct ProbeRun {
+    QProcess process;
+    std::string out;
+    std::vector<std::string> errorLines;
+};
+
+void startProbe(ProbeRun& run, const char* scenario, const fs::path& file,
+                const std::vector<std::pair<QString, QString>>& extraEnv)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    for (const auto& [name, value] : extraEnv)
+        env.insert(name, value);
+    run.process.setProcessEnvironment(env);
+    run.process.start(TUCNGU_SOUND_PROBE, {scenario, QString::fromStdString(file.string())});
+}
+
+void finishProbe(ProbeRun& run)
+{
+    if (!run.process.waitForFinished(30000))
+        run.process.kill(), run.process.waitForFinished();
+    run.out = run.process.readAllStandardOutput().toStdString();
+    std::istringstream err(run.process.readAllStandardError().toStdString());
+    for (std::string line; std::getline(err, line);)
+        run.errorLines.push_back(line);
+}
+
+// Lets the slow library finish loading, once its loading waits at the gate.
+void openLibraryGate(const fs::path& gate)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const int fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "x", 1), 1);
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the library never waited at the gate";
+}
+
+// The library is loaded on the sound thread: while it loads (here it cannot finish until the
+// caller has noted that every call returned) the calls return at once and a play waits; when
+// it turns out useless, the program goes on silent with one notice.
+TEST(LibraryLoading, TheCallerNeverWaitsAndAMissingLibraryLeavesItSilent)
+{
+    tucngu::test::TempDir dir;
+    writeFixtures(dir.path());
+    const fs::path broken = dir / "broken";
+    fs::create_directory(broken);
+    std::ofstream(broken / "libSDL2_mixer-2.0.so.0") << "not a library";
+    const fs::path gate = dir / "library.gate";
+    mkfifo(gate.c_str(), 0600);
+    struct Case {
+        const char* name;
+        QString libraryDir;
+        bool slow;
+    };
+    for (const Case& c : {Case{"slow and useless", TUCNGU_SLOW_LIBRARY_DIR, true},
+                          Case{"broken", QString::fromStdString(broken.string()), false}}) {
+        ProbeRun run;
+        startProbe(run, "askWhileLoading", dir / "tone.wav",
+                   {{"LD_LIBRARY_PATH", c.libraryDir},
+                    {"TUCNGU_TEST_LIBRARY_GATE", QString::fromStdString(gate.string())}});
+        if (c.slow) {
+            EXPECT_TRUE(waitForNote(run.process, "asked", 20000))
+                << c.name << ": the calls waited for the library";
+            openLibraryGate(gate);
+        }
+        finishProbe(run);
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(run.process.exitCode(), 0) << c.name;
+        std::map<std::string, long long> notes;
+        std::istringstream out(run.out);
+        for (std::string name; out >> name;)
+            out >> notes[name];
+        if (c.slow) {
+            EXPECT_EQ(notes["openingAfterCalls"], 1) << c.name;
+            EXPECT_EQ(notes["playingWhileOpening"], 1) << c.name << ": the play waits for the device";
+        }
+        EXPECT_EQ(notes["silent"], 1) << c.name;
+        EXPECT_EQ(notes["playingAfter"], 0) << c.name << ": the waiting play is dropped";
+        EXPECT_EQ(notes["laterPlaying"], 0) << c.name;
+        ASSERT_EQ(run.errorLines.size(), 1u) << c.name;
+        EXPECT_NE(run.errorLines[0].find("no sound library"), std::string::npos) << run.errorLines[0];
+    }
+}
+
+// The program may end while the sound thread is loading the library, opening the device or
+// decoding: it ends cleanly at any of those moments.
+TEST(LibraryLoading, EndingAtOnceIsClean)
+{
+    tucngu::test::TempDir dir;
+    writeFixtures(dir.path());
+    for (int i = 0; i < 5; ++i) {
+        ProbeRun run;
+        startProbe(run, "exitAtOnce", dir / "tone.wav", {});
+        finishProbe(run);
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << i;
+        EXPECT_EQ(run.process.exitCode(), 0) << i;
+        EXPECT_TRUE(run.errorLines.empty()) << run.errorLines.front();
     }
 }
 
