@@ -15,6 +15,9 @@ pid=$!
 
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window"
 sleep 0.5
+# The title is the design's own, with nothing appended by the desktop.
+title=$(xprop -id "$win" _NET_WM_NAME | sed -E 's/^[^"]*"(.*)"$/\1/')
+[ "$title" = "Form1" ] || fail "window title '$title', expected 'Form1'"
 read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
 echo "window at $x,$y size ${w}x$h"
