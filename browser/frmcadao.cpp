@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 #include "ui/host.h"
+#include "ui/vietnamesetyping.h"
 
 #include <vector>
 
@@ -74,6 +75,8 @@ FrmCadao::FrmCadao(Host& host)
     Text2 = new TextBox(this, QStringLiteral("Text2"));
     Text2->setTwips(5400, 5040, 4455, 2175);
     Text2->setFont(textFont(18, true));
+    new VietnameseTyping(Text1);
+    new VietnameseTyping(Text2);
 
     LbNew =
         makeGlyph(this, "LbNew", SymbolFont::Wingdings, '2', 24, true, 10700, 3720, 375, 495, "Tao Moi ...");

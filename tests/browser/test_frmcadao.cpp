@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -169,8 +170,8 @@ TEST_F(Browser, OpensMaximizedWithItsControlsAtTheirPlaces)
         {"Combo1", {72, 160, 249, 26}, true, true, {}},
         {"List1", {72, 200, 249, 284}, true, true, {}},
         {"List2", {776, 232, 153, 225}, false, true, {}},
-        {"Text1", {360, 160, 297, 145}, true, true, {}},
-        {"Text2", {360, 336, 297, 145}, true, true, {}},
+        {"Text1", {360, 160, 297, 145}, true, true, QStringLiteral("gõ Telex/VNI: bật (F9)")},
+        {"Text2", {360, 336, 297, 145}, true, true, QStringLiteral("gõ Telex/VNI: bật (F9)")},
         {"LbNew", {713, 248, 25, 33}, true, false, QStringLiteral("Tao Moi ...")},
         {"LbSave", {710, 288, 33, 41}, true, false, QStringLiteral("Luu...")},
         {"LbDelete", {713, 328, 41, 41}, true, false, QStringLiteral("Xoa...")},
@@ -541,4 +542,61 @@ TEST_F(OddValues, MissingAndBlankValuesAreShownEmpty)
     EXPECT_TRUE(text1()->text().isEmpty());
     EXPECT_TRUE(text2()->text().isEmpty());
     EXPECT_EQ(plays(), 2);  // the letter's cue: the meanings pass went through
+}
+
+// Vietnamese typed without an input method, in both keystroke styles, is stored with its exact letters.
+TEST_F(Browser, TelexAndVniKeysTypeVietnameseThatIsStoredExactly)
+{
+    const struct {
+        const char* style;
+        const char* keys;
+    } table[] = {{"Telex", "Eesch ngoofi ddasy gieengs"}, {"VNI", "E61ch ngo62i d9a1y gie61ng"}};
+    chooseLetter('E');
+    for (const auto& row : table) {
+        clickGlyph("LbNew");
+        text1()->setFocus();
+        QTest::keyClicks(text1(), QString::fromLatin1(row.keys));
+        text2()->setFocus();
+        QTest::keyClicks(text2(), QStringLiteral("Taamf nhinf hejp"));
+        EXPECT_EQ(text1()->text(), QStringLiteral("Ếch ngồi đáy giếng")) << row.style;
+        EXPECT_EQ(text2()->text(), QStringLiteral("Tầm nhìn hẹp")) << row.style;
+        clickGlyph("LbSave");
+        EXPECT_EQ(test::storedRecords(database(), 'E').back().first, vniText("Ếch ngồi đáy giếng"))
+            << row.style;
+    }
+}
+
+TEST_F(Browser, EachKeyIsOneChangeOfTheBox)
+{
+    int changes = 0;
+    QObject::connect(text1(), &QPlainTextEdit::textChanged, [&] { ++changes; });
+    text1()->setFocus();
+    QTest::keyClicks(text1(), QStringLiteral("hoaf"));
+    EXPECT_EQ(text1()->text(), QStringLiteral("hòa"));
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(Browser, F9SwitchesTypingOffAndOnForEveryBox)
+{
+    text1()->setFocus();
+    QTest::keyClick(text1(), Qt::Key_F9);
+    EXPECT_EQ(text2()->toolTip(), QStringLiteral("gõ Telex/VNI: tắt (F9)"));
+    QTest::keyClicks(text1(), QStringLiteral("aa"));
+    EXPECT_EQ(text1()->text(), QStringLiteral("aa"));
+    text2()->setFocus();
+    QTest::keyClick(text2(), Qt::Key_F9);
+    EXPECT_EQ(text1()->toolTip(), QStringLiteral("gõ Telex/VNI: bật (F9)"));
+    QTest::keyClicks(text2(), QStringLiteral("aa"));
+    EXPECT_EQ(text2()->text(), QStringLiteral("â"));
+}
+
+TEST_F(Browser, TextAnInputMethodCommitsIsLeftAsItSendsIt)
+{
+    text1()->setFocus();
+    QInputMethodEvent preedit(QStringLiteral("aa"), {});
+    QCoreApplication::sendEvent(text1(), &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("aas"));
+    QCoreApplication::sendEvent(text1(), &commit);
+    EXPECT_EQ(text1()->text(), QStringLiteral("aas"));
 }
