@@ -168,7 +168,7 @@ TEST(ProverbSourceFile, EveryLineIsAGoodEntryUnderItsFirstWordsLetter)
     }
     for (const char letter : initialLetters)
         EXPECT_GE(perLetter[letter], 5) << "letter " << letter;
-    EXPECT_GE(source.lines.size(), 500u);
+    EXPECT_GE(source.lines.size(), 1000u);
 }
 
 // Entries taken out of the collection: sayings that are not Vietnamese folk sayings, short or
