@@ -137,6 +137,12 @@ std::filesystem::path sourceFile()
     return sourceDir() / "assets" / "src" / "data" / "proverbs.tsv";
 }
 
+// Two entries are the same saying when they differ only in case, spacing or a closing mark.
+QString entryKey(const QString& proverb)
+{
+    return proverb.toLower().simplified().remove(QRegularExpression("[.,;!?]+$"));
+}
+
 TEST(ProverbSourceFile, EveryLineIsAGoodEntryUnderItsFirstWordsLetter)
 {
     ASSERT_TRUE(std::filesystem::exists(sourceFile())) << sourceFile();
@@ -154,7 +160,7 @@ TEST(ProverbSourceFile, EveryLineIsAGoodEntryUnderItsFirstWordsLetter)
     for (const ProverbLine& entry : source.lines) {
         EXPECT_EQ(std::string(1, initialOf(entry.proverb)), entry.letter)
             << "line " << entry.line << ": " << entry.proverb.toStdString();
-        const QString key = entry.proverb.toLower().simplified().remove(QRegularExpression("[.,;!?]+$"));
+        const QString key = entryKey(entry.proverb);
         EXPECT_FALSE(seen.contains(key))
             << "line " << entry.line << " repeats " << entry.proverb.toStdString();
         seen.insert(key);
@@ -162,7 +168,48 @@ TEST(ProverbSourceFile, EveryLineIsAGoodEntryUnderItsFirstWordsLetter)
     }
     for (const char letter : initialLetters)
         EXPECT_GE(perLetter[letter], 5) << "letter " << letter;
-    EXPECT_GE(source.lines.size(), 500u);
+    EXPECT_GE(source.lines.size(), 1000u);
+}
+
+// Entries taken out of the collection: sayings that are not Vietnamese folk sayings, short or
+// unattested forms whose full form replaced them, set phrases that teach nothing, and the weaker
+// member of near-variant pairs. None may come back.
+const char* const removedForms[] = {
+    "Học đi đôi với hành",
+    "Im lặng là vàng",
+    "Phòng bệnh hơn chữa bệnh",
+    "Thắng không kiêu, bại không nản",
+    "Thất bại là mẹ thành công",
+    "Uốn lưỡi bảy lần trước khi nói",
+    "Chữ tâm kia mới bằng ba chữ tài",
+    "Hữu duyên thiên lý năng tương ngộ",
+    "Cười người hôm trước, hôm sau người cười",
+    "Tháng năm chưa nằm đã sáng, tháng mười chưa cười đã tối",
+    "Rước voi giày mả tổ",
+    "Ăn một miếng, tiếng một đời",
+    "Ỉu xìu như bánh đa nhúng nước",
+    "Làng trên xóm dưới",
+    "Lời ăn tiếng nói",
+    "Nửa tin nửa ngờ",
+    "Sống chết có nhau",
+    "Thức khuya dậy sớm",
+    "Ung dung tự tại",
+    "Úp úp mở mở",
+    "Ăn cơm nhà vác ngà voi",
+    "Nuôi con mới biết lòng cha mẹ",
+};
+
+TEST(ProverbSourceFile, HoldsNoneOfTheRemovedForms)
+{
+    QSet<QString> removed;
+    for (const char* form : removedForms)
+        removed.insert(entryKey(QString::fromUtf8(form)));
+    // the key ignores case, spacing and a closing mark, as the duplicate check does
+    ASSERT_TRUE(removed.contains(entryKey(" ung dung  TỰ TẠI.")));
+    const ProverbSource source = parseProverbSource(fileBytes(sourceFile()));
+    for (const ProverbLine& entry : source.lines)
+        EXPECT_FALSE(removed.contains(entryKey(entry.proverb)))
+            << "line " << entry.line << " is a removed form: " << entry.proverb.toStdString();
 }
 
 TEST(ProverbSourceFile, TheBuiltDatabaseHoldsItInTableOrder)
