@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 # Debian packages the pictures are made with.  A fresh machine has few of
 # them, so bring in whatever is missing.
-packages=(librsvg2-bin imagemagick fontconfig fonts-texgyre fonts-dejavu-core python3)
+packages=(librsvg2-bin imagemagick fontconfig fonts-texgyre fonts-dejavu-core fonts-dejavu-extra python3)
 scripts/install-missing.sh "${packages[@]}"
 fc-cache >/dev/null 2>&1 || true  # fonts installed just now
 
@@ -30,6 +30,7 @@ check_font() {
 }
 check_font "TeX Gyre Chorus" texgyrechorus
 check_font "DejaVu Sans:bold" DejaVuSans-Bold
+check_font "DejaVu Sans Condensed:bold" DejaVuSansCondensed-Bold
 
 # ImageMagick's own convert, not a look-alike that may come first on PATH.
 if [ -x /usr/bin/convert ]; then

@@ -152,76 +152,113 @@ def make_chon():
 
 # ---------------------------------------------------------------- votay
 
-def clap(rnd, centre, q, decay):
-    """One hand-clap: a burst of noise through a resonant band-pass."""
-    n = int(0.060 * RATE)
+def clap(rnd, hand):
+    """One hand-clap: a noise burst shaped by the air pocket between the palms.
+
+    hand = (pocket Hz, Q, decay s, brightness). Cupped hands trap a bigger
+    pocket (lower, duller), flat palms a smaller one (higher, brighter)."""
+    centre, q, decay, bright = hand
+    n = int((decay * 7 + 0.004) * RATE)
     src = []
     for i in range(n):
         t = i / RATE
-        # a sharp edge, then a fast exponential fall
-        env = (1.0 - math.exp(-t / 0.0003)) * math.exp(-t / decay)
+        # palms meet in about half a millisecond, then the sound dies away fast
+        env = (1.0 - math.exp(-t / 0.0005)) * math.exp(-t / decay)
         src.append(rnd.uniform(-1.0, 1.0) * env)
-    bp = Biquad("band", centre, q).run(src)
-    # a second, lower resonance: the cupped palm cavity
-    cav = Biquad("band", centre * rnd.uniform(0.45, 0.6), q * 1.5).run(src)
-    return [a + 0.5 * b for a, b in zip(bp, cav)]
+    body = Biquad("band", centre * rnd.uniform(0.94, 1.06), q).run(src)
+    # the slap of skin: broadband, strongest in the first milliseconds
+    slap = Biquad("high", 2500.0, 0.707).run(src)
+    return [b + bright * h for b, h in zip(body, slap)]
+
+
+def reverb(left, right):
+    """A small hall: damped feedback combs into all-passes, with different
+    delays on each side so the room sounds wide, not like an echo."""
+    def side(xs, combs, allpasses):
+        n = len(xs)
+        out = [0.0] * n
+        for d, fb in combs:
+            buf = [0.0] * d
+            lp = 0.0
+            k = 0
+            for i in range(n):
+                y = buf[k]
+                lp = 0.55 * y + 0.45 * lp      # the walls soak up the highs
+                buf[k] = xs[i] + fb * lp
+                out[i] += y
+                k = k + 1 if k + 1 < d else 0
+        for d in allpasses:
+            buf = [0.0] * d
+            k = 0
+            for i in range(n):
+                b = buf[k]
+                buf[k] = out[i] + 0.5 * b
+                out[i] = b - 0.5 * buf[k]
+                k = k + 1 if k + 1 < d else 0
+        return out
+    fb = 0.80
+    wl = side(left, [(1116, fb), (1277, fb), (1422, fb), (1557, fb)], [556, 341])
+    wr = side(right, [(1139, fb), (1300, fb), (1445, fb), (1580, fb)], [579, 364])
+    return wl, wr
 
 
 def make_votay():
-    """A small audience clapping for about two seconds."""
+    """A warm audience applauding for about two seconds.
+
+    Many people, each at their own pace and with their own hands, near and far:
+    they join in within the first few tenths of a second, clap on together, and
+    stop one by one, the last claps slower and softer, as applause dies away."""
     rnd = random.Random(19450902)
-    dur = 2.1
+    dur = 2.2
     n = int(dur * RATE)
     left = [0.0] * n
     right = [0.0] * n
-    clappers = 18
+    clappers = 120
+    onsets = []
     for _ in range(clappers):
-        centre = rnd.uniform(900.0, 2300.0)
-        q = rnd.uniform(1.4, 3.2)
-        decay = rnd.uniform(0.0035, 0.0075)
-        pan = rnd.uniform(0.08, 0.92)
-        loud = rnd.uniform(0.45, 1.0)
-        period = 1.0 / rnd.uniform(3.6, 5.2)   # claps per second
-        start = rnd.uniform(0.0, 0.30)          # people join in...
-        stop = rnd.uniform(1.25, 1.95)          # ...and drop out
+        cupped = rnd.random()
+        hand = (700.0 + 1900.0 * cupped ** 1.4 * rnd.uniform(0.8, 1.1),  # pocket, Hz
+                rnd.uniform(1.3, 3.0),                                   # Q
+                rnd.uniform(0.0045, 0.0085),                             # decay, s
+                0.08 + 0.22 * cupped)                                    # flat palms slap more
+        # distance: most people are a few rows away, a few are near
+        loud = 10.0 ** (-rnd.uniform(0.0, 12.0) / 20.0)
+        pan = rnd.uniform(0.05, 0.95)
         gl = math.cos(pan * math.pi / 2)
         gr = math.sin(pan * math.pi / 2)
-        t = start
+        rate = rnd.uniform(3.6, 5.6)                 # claps per second
+        start = 0.32 * rnd.random() ** 1.6           # most join in at once, some late
+        stop = rnd.uniform(1.15, 1.9)
+        t = start + rnd.uniform(0.0, 1.0 / rate)
+        k = 0
         while t < stop:
-            # each person starts softly and tires near the end; the crowd
-            # as a whole swells to a peak around 0.5 s and then fades
-            swell = min(1.0, (t - start) / 0.25 + 0.35)
-            tail = max(0.0, min(1.0, (stop - t) / 0.5))
-            crowd = min(1.0, 0.55 + t / 0.45) * (1.0 if t < 0.7 else max(0.3, 1.0 - (t - 0.7) / 1.6))
-            amp = loud * swell * (0.35 + 0.65 * tail) * crowd * rnd.uniform(0.7, 1.0)
-            burst = clap(rnd, centre * rnd.uniform(0.93, 1.07), q, decay * rnd.uniform(0.8, 1.2))
+            # the first claps are tentative; towards the stop they tire
+            swell = min(1.0, 0.45 + 0.28 * k)
+            tire = max(0.0, min(1.0, (stop - t) / 0.45))
+            amp = loud * swell * (0.3 + 0.7 * tire) * rnd.uniform(0.75, 1.0)
+            burst = clap(rnd, hand)
             s0 = int(t * RATE)
-            for i, v in enumerate(burst):
-                j = s0 + i
-                if j >= n:
-                    break
-                left[j] += v * amp * gl
-                right[j] += v * amp * gr
-            t += period * rnd.uniform(0.85, 1.15)
-    # a short, sparse room: a few early reflections, cross-fed between sides
-    taps = [(0.011, 0.16), (0.017, 0.12), (0.029, 0.08), (0.041, 0.05), (0.063, 0.03)]
-    wl, wr = list(left), list(right)
-    for k, (d, g) in enumerate(taps):
-        ds = int(d * RATE)
-        src_l, src_r = (right, left) if k % 2 else (left, right)
-        for i in range(ds, n):
-            wl[i] += g * src_l[i - ds]
-            wr[i] += g * src_r[i - ds]
+            for i, v in enumerate(burst[:n - s0]):
+                left[s0 + i] += v * amp * gl
+                right[s0 + i] += v * amp * gr
+            onsets.append(t)
+            k += 1
+            # steady but not mechanical; slower as they tire
+            t += (1.0 / rate) * rnd.uniform(0.9, 1.1) * (1.0 + 0.35 * (1.0 - tire))
+    wl, wr = reverb(left, right)
     chans = []
-    for ch in (wl, wr):
-        ch = Biquad("high", 180.0, 0.707).run(ch)
-        ch = Biquad("low", 9000.0, 0.707).run(ch)
-        ch = remove_dc(ch)
-        chans.append(ch)
-    # gentle soft limiting: single coincident claps no longer set the level
+    for dry, wet in ((left, wl), (right, wr)):
+        ch = [d + 0.22 * w for d, w in zip(dry, wet)]
+        ch = Biquad("high", 150.0, 0.707).run(ch)
+        ch = Biquad("low", 7000.0, 0.707).run(ch)
+        chans.append(remove_dc(ch))
+    # gentle soft limiting: a few claps landing together do not set the level
     chans = normalise(chans, 0.0)
-    chans = [[math.tanh(2.0 * x) / math.tanh(2.0) for x in ch] for ch in chans]
-    chans = [fade(remove_dc(ch), 0.004, 0.120) for ch in chans]
+    chans = [[math.tanh(1.6 * x) / math.tanh(1.6) for x in ch] for ch in chans]
+    chans = [fade(remove_dc(ch), 0.004, 0.25) for ch in chans]
+    per_tenth = [sum(1 for t in onsets if k / 10 <= t < (k + 1) / 10) for k in range(int(dur * 10))]
+    print("votay: %d clappers, %d claps; claps per 0.1 s: %s" % (
+        clappers, len(onsets), " ".join(str(c) for c in per_tenth)))
     write_wav("votay.wav", normalise(chans))
 
 

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -327,6 +328,43 @@ void tunePlaysOnce()
     note("playingLater", player.isPlaying());
 }
 
+fs::path projectSound(const char* name)
+{
+    return tucngu::test::sourceDir() / "assets/app/sound" / name;
+}
+
+// The memory game plays its music and its cues at full scale together.
+void tuneSitsUnderTheGameCues()
+{
+    startClock();
+    MediaPlayer click, applause, music;
+    click.setFileName(projectSound("chon.wav"));
+    applause.setFileName(projectSound("votay.wav"));
+    music.setFileName(projectSound("NhacNen.mid"));
+    waitAudio(0.1);
+    noteTime("play");
+    click.play();
+    waitAudio(0.5);
+    noteTime("applause");
+    applause.play();
+    waitAudio(3.0);
+    noteTime("music");
+    music.play();
+    waitUntil([&] { return !music.isPlaying(); }, 120);
+    noteTime("ended");
+}
+
+void applauseIsACrowd()
+{
+    startClock();
+    MediaPlayer applause;
+    applause.setFileName(projectSound("votay.wav"));
+    waitAudio(0.1);
+    noteTime("play");
+    applause.play();
+    waitAudio(2.8);
+}
+
 void secondTuneTakesOverTheStream()
 {
     startClock();
@@ -470,6 +508,8 @@ const std::map<std::string, void (*)()>& scenarios()
         {"EveryPlayerHasItsOwnChannel", manyPlayersEachHaveAChannel},
         {"VolumeMinus600HalvesTheAmplitude", volumeScalesAmplitude},
         {"TunePlaysOnceWithoutLooping", tunePlaysOnce},
+        {"TuneSitsUnderTheGameCues", tuneSitsUnderTheGameCues},
+        {"ApplauseIsACrowdWithoutGaps", applauseIsACrowd},
         {"SecondTuneTakesOverTheStream", secondTuneTakesOverTheStream},
         {"MissingAndGarbageFilesWarnOncePerSelect", badFilesStaySilent},
         {"noDevice", noDeviceRunsSilently},
@@ -834,6 +874,112 @@ TEST_F(PlayerOutput, TunePlaysOnceWithoutLooping)
     EXPECT_EQ(h.note("playingLater"), 0);
     EXPECT_LE(h.spans.back().end, h.at("ended") + frames(kSlack));
     EXPECT_GE(h.endOfFile() - h.spans.back().end, frames(0.9)) << "silence after the end";
+}
+
+// Level in dBFS of what sounds in x[begin, end): from the first to the last sample above -60 dBFS.
+struct Level {
+    double rms, peak;
+};
+Level soundingLevel(const std::vector<float>& x, long long begin, long long end)
+{
+    const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
+    const auto first = std::find_if(x.begin() + begin, x.begin() + end, loud);
+    const auto last =
+        std::find_if(std::make_reverse_iterator(x.begin() + end), std::make_reverse_iterator(first), loud)
+            .base();
+    if (first >= last)
+        return {-200, -200};
+    const long long b = first - x.begin(), e = last - x.begin();
+    float peak = 0;
+    for (long long i = b; i < e; ++i)
+        peak = std::max(peak, std::fabs(x[i]));
+    return {20 * std::log10(rms(x, b, e)), 20 * std::log10(double(peak))};
+}
+
+// The left channel of a 16-bit PCM WAV file: what the mixer plays of it at full volume.
+std::vector<float> wavLeft(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u16 = [&](std::size_t at) {
+        return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<float> left;
+    unsigned channels = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::size_t size = u32(at + 4);
+        if (id == "fmt ")
+            channels = u16(at + 10);
+        if (id == "data" && channels > 0)
+            for (std::size_t i = at + 8; i + 2 <= at + 8 + size && i + 2 <= bytes.size(); i += 2 * channels)
+                left.push_back(float(std::int16_t(u16(i))) / 32768.0f);
+        at += 8 + size + (size & 1);
+    }
+    return left;
+}
+
+// The cues must stand out over the music, and the music must not sink out of hearing. The cues'
+// levels come from their files (the mixer plays them unchanged at full volume), the music's from
+// what was heard, so that no timing of the recording enters the comparison.
+TEST_F(PlayerOutput, TuneSitsUnderTheGameCues)
+{
+    for (const char* name : {"chon.wav", "votay.wav", "NhacNen.mid"})
+        if (!fs::exists(projectSound(name)))
+            GTEST_SKIP() << "no " << name << " in the project";
+    const Heard& h = heard();
+    const std::vector<float> clickSamples = wavLeft(projectSound("chon.wav"));
+    const std::vector<float> applauseSamples = wavLeft(projectSound("votay.wav"));
+    const Level click = soundingLevel(clickSamples, 0, static_cast<long long>(clickSamples.size()));
+    const Level applause = soundingLevel(applauseSamples, 0, static_cast<long long>(applauseSamples.size()));
+    const Level music = soundingLevel(h.left, h.at("music"), h.endOfFile());
+    ASSERT_GT(click.rms, -40);
+    ASSERT_GT(applause.rms, -40);
+    EXPECT_GT(double(h.at("ended") - h.at("music")) / kRate, 180) << "a board often takes longer";
+    const double cues = (click.rms + applause.rms) / 2;
+    EXPECT_NEAR(music.rms, cues - 6, 2)
+        << "music " << music.rms << " dBFS, cues " << click.rms << " and " << applause.rms;
+    EXPECT_LE(music.peak, std::min(click.peak, applause.peak) - 6);
+}
+
+// A few people clapping flicker: between claps the level falls far under its average.
+TEST_F(PlayerOutput, ApplauseIsACrowdWithoutGaps)
+{
+    if (!fs::exists(projectSound("votay.wav")))
+        GTEST_SKIP() << "no votay.wav in the project";
+    const Heard& h = heard();
+    const Level whole = soundingLevel(h.left, h.at("play"), h.endOfFile());
+    EXPECT_NEAR(whole.peak, -3, 0.2) << "like the other cues";
+    ASSERT_FALSE(h.spans.empty());
+    const double seconds = double(h.spans.back().end - h.spans.front().begin) / kRate;
+    EXPECT_GT(seconds, 1.7);
+    EXPECT_LT(seconds, 2.4);
+
+    // Power in 20 ms windows, and its average over the 200 ms around each.
+    const long long window = frames(0.02), begin = h.spans.front().begin;
+    std::vector<double> power;
+    for (long long i = begin; i + window <= h.spans.back().end; i += window)
+        power.push_back(std::pow(rms(h.left, i, i + window), 2));
+    std::vector<double> around(power.size());
+    for (size_t i = 0; i < power.size(); ++i) {
+        const size_t from = i < 5 ? 0 : i - 5, to = std::min(power.size(), i + 5);
+        around[i] =
+            std::accumulate(power.begin() + long(from), power.begin() + long(to), 0.0) / double(to - from);
+    }
+    const double top = *std::max_element(around.begin(), around.end());
+    int body = 0;
+    double deepest = 0, at = 0;
+    for (size_t i = 0; i < power.size(); ++i) {
+        if (around[i] < top / 4)  // outside the body: the swell and the fade
+            continue;
+        ++body;
+        const double dip = 10 * std::log10(power[i] / around[i]);
+        if (dip < deepest)
+            deepest = dip, at = double(i) * 0.02;
+    }
+    EXPECT_GT(deepest, -6) << "dB under the level around it, at " << at << " s";
+    EXPECT_GT(body * 0.02, 1.0) << "seconds of full applause";
 }
 
 TEST_F(PlayerOutput, SecondTuneTakesOverTheStream)
