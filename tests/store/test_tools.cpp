@@ -9,7 +9,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace tucngu;
 using namespace tucngu::test;
@@ -186,6 +193,108 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
     const Ran unreadable = tool({"import", (dir / "no.tsv").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_CONTAINS(unreadable.err, "no.tsv");
+}
+
+// Runs a program whose path is bytes (QProcess takes only Unicode) from the folder cwd; its output
+// goes through files in outputs.
+Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std::string>& args,
+          const fs::path& outputs)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    const fs::path out = outputs / "out", err = outputs / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return {-1, "", "cannot start " + program};
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
+}
+
+// Every entry under folder with its bytes, to show that nothing was written there.
+std::map<fs::path, std::string> contents(const fs::path& folder)
+{
+    std::map<fs::path, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries[entry.path()] = entry.is_regular_file() ? fileBytes(entry.path()) : "";
+    return entries;
+}
+
+// The tool copied into another folder, started from a current directory that holds a database
+// of its own, which must never be used.
+class ToolElsewhere : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path cwd = dir / "cwd";
+    std::map<fs::path, std::string> cwdBefore;
+    void SetUp() override
+    {
+        fs::create_directories(cwd / "Data");
+        makeDatabase(cwd / "Data" / "db1.sqlite", {{'B', {{"decoy", "x"}}}});
+        cwdBefore = contents(cwd);
+    }
+};
+
+TEST_F(ToolElsewhere, FindsTheDatabaseBesideItInAFolderWhoseNameIsNotUtf8)
+{
+    const fs::path folder = dir / "\xFF\xFE prog";
+    fs::create_directories(folder / "Data");
+    fs::copy_file(PROVERBS_TOOL, folder / "tucngu-proverbs");
+    makeDatabase(folder / "Data" / "db1.sqlite", {{'A', {{"a", "1"}}}});
+
+    const Ran r = runAt((folder / "tucngu-proverbs").string(), cwd, {"count"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_CONTAINS(r.out, "A\t1\nB\t0\n");
+    EXPECT_EQ(contents(cwd), cwdBefore);
+}
+
+// A folder nested deeper than a path can name: the program cannot learn where it is.
+TEST_F(ToolElsewhere, AFolderItCannotNameIsAFailureAndTheCurrentDirectoryIsNotUsedInstead)
+{
+    int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<int> levels{fd};
+    const std::string name(200, 'd');
+    for (int depth = 0; depth < 22; ++depth) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0);
+        fd = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        levels.push_back(fd);
+    }
+    {
+        const std::string bytes = fileBytes(PROVERBS_TOOL);
+        const int out = ::openat(fd, "tucngu-proverbs", O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+        ASSERT_EQ(::write(out, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(out);
+    }
+    const int program = ::openat(fd, "tucngu-proverbs", O_RDONLY);  // inherited, for /proc/self/fd
+
+    const Ran r = runAt("/proc/self/fd/" + std::to_string(program), cwd, {"count"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_CONTAINS(r.err, "program's folder");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(cwd), cwdBefore);
+
+    ::close(program);
+    ::unlinkat(fd, "tucngu-proverbs", 0);
+    for (std::size_t i = levels.size() - 1; i > 0; --i) {
+        ::close(levels[i]);
+        ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(levels[0]);
 }
 
 }  // namespace

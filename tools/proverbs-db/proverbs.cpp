@@ -8,7 +8,6 @@
 #include "store/proverbsource.h"
 #include "store/recordset.h"
 
-#include <QCoreApplication>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -175,8 +174,6 @@ int run(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // The application folder, and so the default database, is this program's folder.
-    QCoreApplication app(argc, argv);
     std::ios::sync_with_stdio(false);
     try {
         const int status = run(args);
