@@ -3,17 +3,24 @@
 //   store_helper write FILE LETTER TAG COUNT   adds records TAG-1, TAG-2, ... (COUNT 0: until killed);
 //                                             every third one it adds is deleted again at once
 //   store_helper hold FILE LETTER MILLISECONDS takes the write lock, adds record "held", waits, commits
+//   store_helper firstpath APP XDG BYTES       databasePath() for the application folder APP, with
+//                                             XDG_DATA_HOME=XDG and no file growing past BYTES (as a
+//                                             full disk would stop it)
 
+#include "common/appfolder.h"
 #include "store/connection.h"
+#include "store/databasepath.h"
 #include "store/recordset.h"
 #include "tests/store/writerecords.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -63,6 +70,19 @@ int hold(const char* file, const char* letter, int milliseconds)
     return 0;
 }
 
+int firstPath(const char* app, const char* xdg, long bytes)
+{
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 3;
+    setenv("XDG_DATA_HOME", xdg, 1);
+    tucngu::AppFolder::setRoot(app);
+    report(tucngu::databasePath().string());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,7 +93,10 @@ int main(int argc, char** argv)
             return write(argv[2], argv[3], argv[4], std::atol(argv[5]));
         if (mode == "hold" && argc == 5)
             return hold(argv[2], argv[3], std::atoi(argv[4]));
-        std::cerr << "usage: store_helper write FILE LETTER TAG COUNT | hold FILE LETTER MILLISECONDS\n";
+        if (mode == "firstpath" && argc == 5)
+            return firstPath(argv[2], argv[3], std::atol(argv[4]));
+        std::cerr << "usage: store_helper write FILE LETTER TAG COUNT | hold FILE LETTER MILLISECONDS | "
+                     "firstpath APP XDG BYTES\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "store_helper: " << e.what() << '\n';
