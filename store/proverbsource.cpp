@@ -1,11 +1,18 @@
 #include "store/proverbsource.h"
 
+#include "common/failure.h"
 #include "common/vni.h"
 #include "store/letters.h"
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tucngu {
 
@@ -63,6 +70,19 @@ std::string describe(char32_t character)
     if (character < 0x20 || (character >= 0x7F && character < 0xA0))
         return code;
     return "\"" + QString::fromUcs4(&character, 1).toStdString() + "\" (" + code + ")";
+}
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
 }
 
 bool blank(std::string_view line)
@@ -145,6 +165,55 @@ ProverbSource parseProverbSource(std::string_view utf8)
             source.lines.push_back(std::move(entry));
     }
     return source;
+}
+
+std::string readProverbText(const std::string& name)
+{
+    const bool standardInput = name == "-";
+    const std::string shown = standardInput ? "standard input" : name;
+    const auto failure = [&](const std::string& why) { return Failure("Cannot read " + shown + ": " + why); };
+    int fd = STDIN_FILENO;
+    if (!standardInput) {
+        // Without O_NONBLOCK, opening a FIFO waits for a writer.
+        fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw failure(std::strerror(errno));
+        struct stat st {};
+        const bool status = ::fstat(fd, &st) == 0;
+        if (!status || !S_ISREG(st.st_mode)) {
+            const std::string why = status
+                                        ? std::string("it is ") + kindOf(st.st_mode) + ", not a regular file"
+                                        : std::strerror(errno);
+            ::close(fd);
+            throw failure(why);
+        }
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN) {  // standard input left non-blocking by another program
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, -1);
+            continue;
+        }
+        const int error = errno;
+        if (!standardInput)
+            ::close(fd);
+        throw failure(std::strerror(error) +
+                      (text.empty() ? std::string() : " after " + std::to_string(text.size()) + " bytes"));
+    }
+    if (!standardInput)
+        ::close(fd);
+    return text;
 }
 
 std::string proverbLine(char letter, std::string_view proverbVni, std::string_view meaningVni)

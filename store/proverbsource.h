@@ -36,6 +36,10 @@ struct ProverbSource {
 
 ProverbSource parseProverbSource(std::string_view utf8);
 
+// Every byte of the file name, or of standard input for "-". A read error, or a name that is not
+// a regular file (a folder, a FIFO, a device), is a failure naming it: nothing is read in part.
+std::string readProverbText(const std::string& name);
+
 // One line of the text form (without its line break) for a record's VNI text.
 std::string proverbLine(char letter, std::string_view proverbVni, std::string_view meaningVni);
 

@@ -9,10 +9,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +51,48 @@ Ran run(const char* program, const std::vector<std::string>& args, const std::st
 }
 
 #define EXPECT_CONTAINS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
+
+// Runs a program whose path is bytes (QProcess takes only Unicode) from the folder cwd; its output
+// goes through files in outputs.
+Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std::string>& args,
+          const fs::path& outputs, int input = -1)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    const fs::path out = outputs / "out", err = outputs / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return {-1, "", "cannot start " + program};
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
+}
+
+// Every entry under folder with its bytes, to show that nothing was written there.
+std::map<fs::path, std::string> contents(const fs::path& folder)
+{
+    std::map<fs::path, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries[entry.path()] = entry.is_regular_file() ? fileBytes(entry.path()) : "";
+    return entries;
+}
 
 TEST(MakeDb, BuildsAllTablesInSourceOrderAsVni)
 {
@@ -145,7 +191,7 @@ TEST_F(ProverbsTool, ImportReportsEveryBadLineByNumberAndAddsNothing)
     EXPECT_CONTAINS(r.err, "line 7: empty proverb");
     EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("line 8:"), std::string::npos) << r.err;
-    EXPECT_EQ(fileBytes(db), before);
+    EXPECT_TRUE(fileBytes(db) == before);
 }
 
 // Text typed with a broken keyboard setting (here a lone tone mark) has no exact Unicode form.
@@ -193,45 +239,6 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
     const Ran unreadable = tool({"import", (dir / "no.tsv").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_CONTAINS(unreadable.err, "no.tsv");
-}
-
-// Runs a program whose path is bytes (QProcess takes only Unicode) from the folder cwd; its output
-// goes through files in outputs.
-Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std::string>& args,
-          const fs::path& outputs)
-{
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& a : argv)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    const fs::path out = outputs / "out", err = outputs / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return {-1, "", "cannot start " + program};
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
-}
-
-// Every entry under folder with its bytes, to show that nothing was written there.
-std::map<fs::path, std::string> contents(const fs::path& folder)
-{
-    std::map<fs::path, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        entries[entry.path()] = entry.is_regular_file() ? fileBytes(entry.path()) : "";
-    return entries;
 }
 
 // The tool copied into another folder, started from a current directory that holds a database
@@ -295,6 +302,51 @@ TEST_F(ToolElsewhere, AFolderItCannotNameIsAFailureAndTheCurrentDirectoryIsNotUs
         ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
     }
     ::close(levels[0]);
+}
+
+// What cannot be read whole is not imported in part: a folder, a FIFO (which would block the
+// tool), a device, and a file whose reading fails.
+TEST_F(ProverbsTool, ImportOfWhatCannotBeReadWholeIsAFailureNamingItAndAddsNothing)
+{
+    const std::string before = fileBytes(db);
+    fs::create_directory(dir / "folder.tsv");
+    ASSERT_EQ(::mkfifo((dir / "fifo.tsv").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {(dir / "folder.tsv").string(), "a folder"},
+        {(dir / "fifo.tsv").string(), "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {"/proc/self/mem", std::strerror(EIO)},  // a regular file whose reading fails at once
+    };
+    for (const auto& [file, says] : cases) {
+        const Ran r = tool({"import", file});
+        EXPECT_EQ(r.status, 1) << file << ": " << r.out;
+        EXPECT_CONTAINS(r.err, file);
+        EXPECT_CONTAINS(r.err, says);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(fileBytes(db) == before);
+}
+
+// Standard input that fails halfway, after good lines: a socket whose other end went away with
+// unread data, so the reader gets ECONNRESET once the lines sent are read.
+TEST_F(ProverbsTool, ImportOfInputThatFailsHalfwayAddsNothing)
+{
+    const std::string before = fileBytes(db);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const std::string lines = "B\tBán anh em xa\tmua láng giềng gần\nC\tCó công mài sắt\tcó ngày nên kim\n";
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);  // never read by ends[0]
+    ASSERT_EQ(::write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(ends[0]);
+
+    const Ran r =
+        runAt(PROVERBS_TOOL, dir.path(), {"--database", db.string(), "import", "-"}, dir.path(), ends[1]);
+    ::close(ends[1]);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_CONTAINS(r.err, "standard input");
+    EXPECT_CONTAINS(r.err, std::strerror(ECONNRESET));
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fileBytes(db) == before);
 }
 
 }  // namespace

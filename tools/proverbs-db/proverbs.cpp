@@ -8,10 +8,8 @@
 #include "store/proverbsource.h"
 #include "store/recordset.h"
 
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,16 +74,7 @@ int exportLetters(const Connection& connection, const std::vector<char>& letters
 
 int importFile(const Connection& connection, const std::string& name)
 {
-    std::ostringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(name, std::ios::binary);
-        if (!in)
-            throw Failure("Cannot read " + name);
-        text << in.rdbuf();
-    }
-    const ProverbSource source = parseProverbSource(text.str());
+    const ProverbSource source = parseProverbSource(readProverbText(name));
     const std::string shown = name == "-" ? "standard input" : name;
     for (const ProverbProblem& problem : source.problems)
         std::cerr << shown << ": line " << problem.line << ": " << problem.reason << '\n';
