@@ -20,6 +20,15 @@ namespace {
 
 constexpr std::string_view headerLine = "letter\tproverb\tmeaning";
 
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= '0' && u <= '9'   ? u - '0'
+           : u >= 'a' && u <= 'f' ? u - 'a' + 10
+           : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                                  : -1;
+}
+
 QString unescape(const QString& column)
 {
     QString out;
@@ -38,14 +47,28 @@ QString unescape(const QString& column)
                 ++i;
                 continue;
             }
+            // \xHH, as export writes a control character
+            if (next == u'x' && i + 3 < column.size() && hexDigit(column[i + 2]) >= 0 &&
+                hexDigit(column[i + 3]) >= 0) {
+                out += QChar(static_cast<char16_t>(hexDigit(column[i + 2]) * 16 + hexDigit(column[i + 3])));
+                i += 3;
+                continue;
+            }
         }
         out += c;
     }
     return out;
 }
 
+// C0 and C1 controls and DEL; a terminal may act on any of them.
+bool shownAsEscape(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
 QString escape(const QString& text)
 {
+    static constexpr char16_t digits[] = u"0123456789abcdef";
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -57,7 +80,11 @@ QString escape(const QString& text)
             out += u"\\r";
         else if (c == u'\\')
             out += u"\\\\";
-        else
+        else if (shownAsEscape(c.unicode())) {
+            out += u"\\x";
+            out += QChar(digits[c.unicode() >> 4]);
+            out += QChar(digits[c.unicode() & 0xF]);
+        } else
             out += c;
     }
     return out;
@@ -67,9 +94,14 @@ std::string describe(char32_t character)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-    if (character < 0x20 || (character >= 0x7F && character < 0xA0))
+    if (character < 0xA0 && shownAsEscape(static_cast<char16_t>(character)))
         return code;
-    return "\"" + QString::fromUcs4(&character, 1).toStdString() + "\" (" + code + ")";
+    std::string named = "\"";
+    named += QString::fromUcs4(&character, 1).toStdString();
+    named += "\" (";
+    named += code;
+    named += ')';
+    return named;
 }
 
 const char* kindOf(mode_t mode)
@@ -141,14 +173,26 @@ ProverbSource parseProverbSource(std::string_view utf8)
         entry.proverb = unescape(columns[1]);
         entry.meaning = unescape(columns[2]);
         const std::size_t before = source.problems.size();
-        if (!isInitialLetter(entry.letter))
-            problem("bad letter \"" + entry.letter +
+        const auto refused = [&](const QString& text, const char* what) {
+            try {
+                vni::refuseControls(text);
+                return false;
+            } catch (const vni::ControlCharacter& e) {
+                problem(std::string("the ") + what + " holds the control character " +
+                        vni::controlName(e.character()));
+                return true;
+            }
+        };
+        if (!refused(columns[0], "letter") && !isInitialLetter(entry.letter))
+            problem("bad letter \"" + escape(columns[0].trimmed()).toStdString() +
                     "\": the letters are A B C D E G H I K L M N O P Q R S T U V X Y");
         const auto encode = [&](const QString& text, const char* what, std::string& vni) {
             if (text.trimmed().isEmpty()) {
                 problem(std::string("empty ") + what);
                 return;
             }
+            if (refused(text, what))
+                return;
             try {
                 vni = vni::fromUnicode(text);
             } catch (const vni::Unencodable& e) {

@@ -2,7 +2,8 @@
 // The UTF-8 text form of proverbs: the source file the database is built from, and what the
 // command-line tool exports and imports. Lines are  letter<TAB>proverb<TAB>meaning ; lines starting
 // with # and blank lines are skipped, and a first line "letter<TAB>proverb<TAB>meaning" is the header.
-// Inside a column \t, \n, \r and \\ stand for a tab, a line break, a carriage return and a backslash.
+// Inside a column \t, \n, \r and \\ stand for a tab, a line break, a carriage return and a backslash,
+// and \xHH for U+00HH: a control character is written so, never raw, and refused when read.
 
 #include <QString>
 #include <string>

@@ -56,21 +56,29 @@ TEST_P(BadLineTest, IsReportedWithItsNumberAndTheOtherLinesStillParse)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
-    ::testing::Values(BadLine{"two_columns", "A\tĂn quả", "2 columns"},
-                      BadLine{"four_columns", "A\tĂn\tquả\tnhớ", "4 columns"},
-                      BadLine{"letter_F", "F\tFa\tx", "bad letter \"F\""},
-                      BadLine{"small_letter", "a\tĂn\tx", "bad letter \"a\""},
-                      BadLine{"letter_with_mark", "Đ\tĐi\tx", "bad letter \"Đ\""},
-                      BadLine{"no_letter", "\tĂn\tx", "bad letter \"\""},
-                      BadLine{"blank_proverb", "A\t   \tx", "empty proverb"},
-                      BadLine{"empty_meaning", "A\tĂn\t", "empty meaning"},
-                      BadLine{"cedilla", "A\tĂn quả\tgiş", "\"ş\" (U+015F)"},
-                      BadLine{"euro", "A\tĂn 5€\tx", "(U+20AC)"},
-                      BadLine{"control_named_by_code", "A\tĂn\tx\xC2\x85", "holds U+0085"},
-                      BadLine{"too_long", "A\t" + std::string(255, 'a') + "\tx", "255 VNI bytes"},
-                      // ạ takes two VNI bytes: 128 of them are 256
-                      BadLine{"too_long_in_vni", "A\t" + repeated("ạ", 128) + "\tx", "256 VNI bytes"},
-                      BadLine{"not_utf8", "A\tAn\xE1\tx", "not UTF-8"}),
+    ::testing::Values(
+        BadLine{"two_columns", "A\tĂn quả", "2 columns"},
+        BadLine{"four_columns", "A\tĂn\tquả\tnhớ", "4 columns"},
+        BadLine{"letter_F", "F\tFa\tx", "bad letter \"F\""},
+        BadLine{"small_letter", "a\tĂn\tx", "bad letter \"a\""},
+        BadLine{"letter_with_mark", "Đ\tĐi\tx", "bad letter \"Đ\""},
+        BadLine{"no_letter", "\tĂn\tx", "bad letter \"\""},
+        BadLine{"blank_proverb", "A\t   \tx", "empty proverb"},
+        BadLine{"empty_meaning", "A\tĂn\t", "empty meaning"},
+        BadLine{"cedilla", "A\tĂn quả\tgiş", "\"ş\" (U+015F)"}, BadLine{"euro", "A\tĂn 5€\tx", "(U+20AC)"},
+        BadLine{"control_named_by_code", "A\tĂn\tx\xC2\x85", "holds U+0085"},
+        BadLine{"too_long", "A\t" + std::string(255, 'a') + "\tx", "255 VNI bytes"},
+        // ạ takes two VNI bytes: 128 of them are 256
+        BadLine{"too_long_in_vni", "A\t" + repeated("ạ", 128) + "\tx", "256 VNI bytes"},
+        BadLine{"not_utf8", "A\tAn\xE1\tx", "not UTF-8"},
+        BadLine{"escape_sequence", "A\tĂn\x1B[2Jquả\tx",
+                "the proverb holds the control character U+001B (ESC)"},
+        BadLine{"bell_in_meaning", "A\tĂn\tx\a", "the meaning holds the control character U+0007 (BEL)"},
+        BadLine{"delete", "A\tĂn\x7F\tx", "U+007F (DEL)"},
+        BadLine{"written_as_escape", "A\tĂn\tx\\x00y",
+                "the meaning holds the control character U+0000 (NUL)"},
+        // the letter is not shown back as it is
+        BadLine{"in_the_letter", "A\x1B\tĂn\tx", "the letter holds the control character U+001B (ESC)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProverbSourceParser, ReadsHeaderCommentsBlankLinesLineEndsAndEscapes)
@@ -91,6 +99,18 @@ TEST(ProverbSourceParser, ReadsHeaderCommentsBlankLinesLineEndsAndEscapes)
     EXPECT_EQ(source.lines[1].proverbVni.size(), 254u);
 }
 
+// A control character that another program put into a database is written as an escape, never raw,
+// so an export shown on a terminal cannot drive it; so are the C1 controls that five codes show as.
+TEST(ProverbSourceParser, AnExportedLineWritesControlCharactersAsEscapes)
+{
+    const std::string line = proverbLine('E', "e\x1B[2J\a\x7F", std::string("\0\x9D\x81", 3));
+    EXPECT_EQ(line, "E\te\\x1b[2J\\x07\\x7f\t\\x00\\x9d\\x81");
+    const ProverbSource source = parseProverbSource(line);
+    ASSERT_EQ(source.problems.size(), 2u);  // and they are refused when imported
+    EXPECT_NE(source.problems[0].reason.find("U+001B (ESC)"), std::string::npos) << source.problems[0].reason;
+    EXPECT_NE(source.problems[1].reason.find("U+0000 (NUL)"), std::string::npos) << source.problems[1].reason;
+}
+
 TEST(ProverbSourceParser, AHeaderIsOnlyAHeaderOnTheFirstLine)
 {
     const ProverbSource source = parseProverbSource("A\tĂn\tx\nletter\tproverb\tmeaning\n");
@@ -102,7 +122,7 @@ TEST(ProverbSourceParser, AHeaderIsOnlyAHeaderOnTheFirstLine)
 TEST(ProverbSourceParser, AnExportedLineReadsBackToTheSameText)
 {
     const std::string proverb = vniText("Đi một ngày đàng\thọc một sàng khôn");
-    const std::string meaning = vniText("dòng một\ndòng hai \\ cuối\r");
+    const std::string meaning = vniText("dòng một\ndòng hai \\ cuối\r \\x41");
     const ProverbSource source = parseProverbSource(proverbLine('D', proverb, meaning));
     ASSERT_EQ(source.lines.size(), 1u);
     EXPECT_EQ(source.lines[0].letter, "D");

@@ -204,6 +204,19 @@ TEST_F(ProverbsTool, ExportSaysWhichRecordsItCannotWriteExactlyButWritesThemAll)
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
 }
 
+// Put there by another program: a terminal showing the export must not take them as commands.
+TEST_F(ProverbsTool, ExportWritesControlCharactersAsEscapesNeverRaw)
+{
+    const std::string osc = std::string("\x9D") + "0;x";  // a C1 control, which no letter uses
+    makeDatabase(dir / "odd.sqlite", {{'E', {{"e\x1B]0;title\a", "m"}, {"f", osc}}}});
+    const Ran r = run(PROVERBS_TOOL, {"--database", (dir / "odd.sqlite").string(), "export", "E"});
+    EXPECT_EQ(r.out, "E\te\\x1b]0;title\\x07\tm\nE\tf\t\\x9d0;x\n");
+    // The first is VNI text as typed; the second is not.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_CONTAINS(r.err, "record 1");
+    EXPECT_EQ(r.err.find("record 0"), std::string::npos) << r.err;
+}
+
 TEST_F(ProverbsTool, CountListsEveryLetterAndTheTotal)
 {
     const Ran r = tool({"count"});

@@ -34,8 +34,10 @@ Commands:
 
 Lines starting with # and blank lines are skipped, as is a first line
 "letter<TAB>proverb<TAB>meaning". Inside a column, \t \n \r and \\ stand for a tab, a line
-break, a carriage return and a backslash. The letters are A B C D E G H I K L M N O P Q R S T
-U V X Y.
+break, a carriage return and a backslash, and \xHH for the character U+00HH: export writes
+control characters that way, never raw. Import refuses control characters (codes below 32
+other than tab, line feed and carriage return, and 127). The letters are A B C D E G H I K L M
+N O P Q R S T U V X Y.
 
 Exit status: 0 done, 1 failed (nothing was changed), 2 wrong usage.
 )";
