@@ -155,7 +155,8 @@ TEST(Durability, EveryReportedWriteSurvivesTheWriterBeingKilledAndNoPartialRecor
     std::set<std::string> expected;
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::string tag = "r" + std::to_string(round);
+        std::string tag = "r";
+        tag += std::to_string(round);  // not "r" + ...: a -Wrestrict false positive of GCC 12
         Child writer({"write", file.string(), "V", tag, "0"});
         std::vector<std::string> reports;
         const auto first = writer.readLine();
