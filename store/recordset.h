@@ -16,6 +16,10 @@
 
 namespace tucngu {
 
+namespace store_detail {
+enum class Decoded;
+}
+
 class RecordSet {
 public:
     // letter: one of the 22 initial letters; anything else is a failure naming it.
@@ -60,6 +64,7 @@ private:
     void checkColumn(int column, const char* doing) const;
     void checkWritable(const char* doing) const;
     std::string where() const;
+    [[noreturn]] void refuse(store_detail::Decoded decoded) const;
     std::string_view text(std::size_t start, std::size_t size) const { return {text_.data() + start, size}; }
     void append(std::int64_t rowid, std::string_view proverb, std::string_view meaning);
 
