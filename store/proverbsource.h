@@ -41,7 +41,20 @@ ProverbSource parseProverbSource(std::string_view utf8);
 // a regular file (a folder, a FIFO, a device), is a failure naming it: nothing is read in part.
 std::string readProverbText(const std::string& name);
 
-// One line of the text form (without its line break) for a record's VNI text.
+// The most bytes that writeProverbLine takes for a record.
+constexpr std::size_t proverbLineRoom(std::size_t proverbBytes, std::size_t meaningBytes)
+{
+    return 4 * (proverbBytes + meaningBytes) + 40;
+}
+
+// Writes one line of the text form, with its line break, for a record's VNI text at out, which has
+// proverbLineRoom bytes; returns its end. The text is written as the program shows it
+// (vni::toUnicode), escaped. exact is false when that does not import back to the same bytes: text
+// typed with a broken keyboard setting (a lone tone mark, say) is not well-formed VNI.
+char* writeProverbLine(char* out, char letter, std::string_view proverbVni, std::string_view meaningVni,
+                       bool& exact);
+
+// The same line without its line break.
 std::string proverbLine(char letter, std::string_view proverbVni, std::string_view meaningVni);
 
 }  // namespace tucngu

@@ -97,9 +97,14 @@ const RecordSet::Row& RecordSet::current(const char* doing) const
 
 std::string RecordSet::field(int column) const
 {
+    return std::string(fieldView(column));
+}
+
+std::string_view RecordSet::fieldView(int column) const
+{
     checkColumn(column, "read");
     const Row& row = current("read a column");
-    return std::string(column == 0 ? text(row.proverb, row.proverbSize) : text(row.meaning, row.meaningSize));
+    return column == 0 ? text(row.proverb, row.proverbSize) : text(row.meaning, row.meaningSize);
 }
 
 void RecordSet::addNew()

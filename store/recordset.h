@@ -34,6 +34,8 @@ public:
 
     // Column 0 (the proverb) or 1 (the meaning) of the current record, VNI text.
     std::string field(int column) const;
+    // The same without a copy, valid until the set next changes (Update, Delete) or goes.
+    std::string_view fieldView(int column) const;
 
     // AddNew starts a new record, setField fills its columns 0 and 1 (both are needed), Update
     // stores it in one transaction and appends it to this set. A failed Update stores nothing and

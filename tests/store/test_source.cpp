@@ -11,8 +11,10 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 using namespace tucngu;
 using namespace tucngu::test;
@@ -27,6 +29,17 @@ struct BadLine {
 void PrintTo(const BadLine& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    std::string out;
+    char byte[4];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
+        out += byte;
+    }
+    return out;
 }
 
 std::string repeated(const std::string& part, int times)
@@ -109,6 +122,68 @@ TEST(ProverbSourceParser, AnExportedLineWritesControlCharactersAsEscapes)
     ASSERT_EQ(source.problems.size(), 2u);  // and they are refused when imported
     EXPECT_NE(source.problems[0].reason.find("U+001B (ESC)"), std::string::npos) << source.problems[0].reason;
     EXPECT_NE(source.problems[1].reason.find("U+0000 (NUL)"), std::string::npos) << source.problems[1].reason;
+}
+
+// The UTF-8 of a column with its escapes undone.
+std::string unescaped(std::string_view column)
+{
+    std::string out;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (column[i] != '\\') {
+            out += column[i];
+            continue;
+        }
+        const char next = column[++i];
+        if (next == 'x') {
+            const char16_t code =
+                static_cast<char16_t>(std::stoi(std::string(column.substr(i + 1, 2)), nullptr, 16));
+            out += QString(QChar(code)).toStdString();
+            i += 2;
+        } else {
+            out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+    }
+    return out;
+}
+
+// Each text is written as the program shows it (vni::toUnicode), with every control character
+// escaped, and the writer says whether it imports back exactly: every text of one and two codes,
+// and long random ones, which also cross the sixteen-code blocks the writer works in.
+TEST(ProverbSourceParser, AnExportedLineIsTheTextAsShownAndSaysWhetherItImportsBackExactly)
+{
+    const auto check = [](const std::string& text) {
+        std::string line(proverbLineRoom(text.size(), 1), '\0');
+        bool exact = false;
+        line.resize(
+            static_cast<std::size_t>(writeProverbLine(line.data(), 'A', text, "m", exact) - line.data()));
+        ASSERT_TRUE(line.starts_with("A\t") && line.ends_with("\tm\n")) << hexOf(text);
+        const std::string_view column = std::string_view(line).substr(2, line.size() - 5);
+        const QString shown = vni::toUnicode(text);
+        ASSERT_EQ(unescaped(column), shown.toStdString()) << hexOf(text);
+        bool importsBack = false;
+        try {
+            importsBack = vni::fromUnicode(shown) == text;
+        } catch (const vni::Unencodable&) {
+        }
+        ASSERT_EQ(exact, importsBack) << hexOf(text);
+        for (const QChar c : QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size())))
+            ASSERT_FALSE(c.category() == QChar::Other_Control) << hexOf(text);
+    };
+    for (int first = 0; first < 256; ++first) {
+        check(std::string(1, static_cast<char>(first)));
+        for (int second = 0; second < 256; ++second)
+            check(std::string{static_cast<char>(first), static_cast<char>(second)});
+    }
+    // Mostly letters, marks and the codes of đ, ơ, ư; now and then any code.
+    const std::string common =
+        "aeouyAEOUYnght \xF4\xF6\xF1\xD4\xD6\xD1\xF9\xF8\xFB\xF5\xEF\xE2\xE1\xEA\xE9\xD9\xC2";
+    std::mt19937 random(11);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 100, ' ');
+        for (char& c : text)
+            c = random() % 8 ? common[random() % common.size()] : static_cast<char>(random() % 256);
+        check(text);
+    }
 }
 
 TEST(ProverbSourceParser, AHeaderIsOnlyAHeaderOnTheFirstLine)

@@ -237,8 +237,13 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_CONTAINS(r.err, "--help");
     }
-    const Ran noFile = run(PROVERBS_TOOL, {"count", "--database"});
-    EXPECT_EQ(noFile.status, 2);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"count", "--database"},
+                                                 {"--database=", "count"},
+                                                 {"--database", "", "count"}}) {
+        const Ran noFile = run(PROVERBS_TOOL, args);
+        EXPECT_EQ(noFile.status, 2) << args[0];
+        EXPECT_CONTAINS(noFile.err, "--database needs a file");
+    }
 
     const Ran help = run(PROVERBS_TOOL, {"--help"});
     EXPECT_EQ(help.status, 0);
@@ -315,6 +320,25 @@ TEST_F(ToolElsewhere, AFolderItCannotNameIsAFailureAndTheCurrentDirectoryIsNotUs
         ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
     }
     ::close(levels[0]);
+}
+
+// Output that cannot be written (a full disk) is a failure that says so.
+TEST_F(ProverbsTool, OutputToAFullDiskIsAFailureWithAMessage)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export"}, {"export", "A"}, {"count"}, {"--help"}}) {
+        QProcess process;
+        QStringList list{"--database", QString::fromStdString(db.string())};
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        process.setStandardOutputFile("/dev/full");
+        process.start(PROVERBS_TOOL, list);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 1) << args[0];
+        EXPECT_CONTAINS(err, "standard output");
+        EXPECT_CONTAINS(err, std::strerror(ENOSPC));
+    }
 }
 
 // What cannot be read whole is not imported in part: a folder, a FIFO (which would block the
