@@ -18,8 +18,10 @@
 #include <spawn.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -37,6 +39,7 @@ double median(std::vector<double> v)
 
 struct Ran {
     double ms = 0;
+    double cpuMs = 0;  // user and system
     long lines = 0;
     long bytes = 0;
     int status = -1;
@@ -62,8 +65,13 @@ Ran run(std::vector<std::string> args, const fs::path& output = "/dev/null")
     if (rc != 0)
         return ran;
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     ran.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto cpu = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    ran.cpuMs = cpu(usage.ru_utime) + cpu(usage.ru_stime);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (const int in = ::open(output.c_str(), O_RDONLY); in >= 0) {
         static char buffer[1 << 16];
@@ -93,20 +101,31 @@ void fill(const fs::path& file, int rows)
     sqlite3_close(db);
 }
 
-struct Pair {
-    std::vector<double> tool, shell;
-    Ran lastTool, lastShell;
+struct Side {
+    Side(const char* name, std::vector<std::string> command) : name(name), command(std::move(command)) {}
+    const char* name;
+    std::vector<std::string> command;
+    std::vector<double> ms, cpuMs;
+    Ran last;
+    void run(const fs::path& output)
+    {
+        last = ::run(command, output);
+        ms.push_back(last.ms);
+        cpuMs.push_back(last.cpuMs);
+    }
 };
 
-void report(const char* what, const Pair& p, long records)
+void report(const char* what, const std::vector<Side*>& sides, long records)
 {
-    const double tool = median(p.tool), shell = median(p.shell);
     std::printf("  %s\n", what);
-    std::printf("    tucngu-proverbs: median %8.1f ms  (%.3f us a record, %ld lines, exit %d)\n", tool,
-                1000 * tool / static_cast<double>(records), p.lastTool.lines, p.lastTool.status);
-    std::printf("    sqlite3 shell:   median %8.1f ms  (%.3f us a record, %ld lines, exit %d)\n", shell,
-                1000 * shell / static_cast<double>(records), p.lastShell.lines, p.lastShell.status);
-    std::printf("    ratio %.2f\n", tool / shell);
+    for (const Side* side : sides)
+        std::printf("    %-34s median %7.1f ms, %.3f us a record; CPU %7.1f ms (%ld lines, exit %d)\n",
+                    side->name, median(side->ms), 1000 * median(side->ms) / static_cast<double>(records),
+                    median(side->cpuMs), side->last.lines, side->last.status);
+    for (std::size_t i = 1; i < sides.size(); ++i)
+        std::printf("    ratio to %-34s %.2f (CPU %.2f)\n", sides[i]->name,
+                    median(sides[0]->ms) / median(sides[i]->ms),
+                    median(sides[0]->cpuMs) / median(sides[i]->cpuMs));
 }
 
 }  // namespace
@@ -137,31 +156,30 @@ int main(int argc, char** argv)
             std::string("SELECT '") + letter + "', proverb, meaning FROM " + table + " ORDER BY rowid;";
         countSql += std::string("SELECT '") + letter + "', count(*) FROM " + table + ";";
     }
-    const std::vector<std::string> toolExport{PROVERBS_TOOL, "--database", file.string(), "export"};
-    const std::vector<std::string> shellExport{"sqlite3", "-tabs", "-readonly", file.string(), exportSql};
-    const std::vector<std::string> toolCount{PROVERBS_TOOL, "--database", file.string(), "count"};
-    const std::vector<std::string> shellCount{"sqlite3", "-tabs", "-readonly", file.string(), countSql};
+    // The tool checks every page of the file when it opens it (PRAGMA quick_check): the last
+    // anchor is the shell doing that too.
+    Side toolExport{"tucngu-proverbs export", {PROVERBS_TOOL, "--database", file.string(), "export"}};
+    Side shellExport{"sqlite3 shell", {"sqlite3", "-tabs", "-readonly", file.string(), exportSql}};
+    Side checkedExport{"sqlite3 shell, quick_check first",
+                       {"sqlite3", "-tabs", "-readonly", file.string(), "PRAGMA quick_check;" + exportSql}};
+    Side toolCount{"tucngu-proverbs count", {PROVERBS_TOOL, "--database", file.string(), "count"}};
+    Side shellCount{"sqlite3 shell", {"sqlite3", "-tabs", "-readonly", file.string(), countSql}};
+    Side checkedCount{"sqlite3 shell, quick_check first",
+                      {"sqlite3", "-tabs", "-readonly", file.string(), "PRAGMA quick_check;" + countSql}};
 
-    Pair exported, counted;
-    run(toolExport, output);  // warm the page cache
-    run(shellExport, output);
-    for (int round = 0; round < rounds; ++round) {
-        exported.lastTool = run(toolExport, output);
-        exported.tool.push_back(exported.lastTool.ms);
-        exported.lastShell = run(shellExport, output);
-        exported.shell.push_back(exported.lastShell.ms);
-        counted.lastTool = run(toolCount, output);
-        counted.tool.push_back(counted.lastTool.ms);
-        counted.lastShell = run(shellCount, output);
-        counted.shell.push_back(counted.lastShell.ms);
-    }
+    run(toolExport.command, output);  // warm the page cache
+    run(shellExport.command, output);
+    for (int round = 0; round < rounds; ++round)
+        for (Side* side : {&toolExport, &shellExport, &checkedExport, &toolCount, &shellCount, &checkedCount})
+            side->run(output);
 
     std::printf("tucngu-proverbs beside the sqlite3 shell: 22 tables of %d records (%ld records, %.1f MB), "
                 "%d alternating rounds\n",
                 rows, records, static_cast<double>(fs::file_size(file)) / 1e6, rounds);
-    std::printf("  output to %s\n", output.parent_path().c_str());
-    report("export (all letters)  [goal: at most 2x the shell]", exported, records);
-    report("count", counted, records);
+    std::printf("  output to a file in %s\n", output.parent_path().c_str());
+    report("export of all letters  [goal: at most 2x the shell]", {&toolExport, &shellExport, &checkedExport},
+           records);
+    report("count", {&toolCount, &shellCount, &checkedCount}, records);
 
     std::error_code ec;
     fs::remove(output, ec);
