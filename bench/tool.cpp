@@ -50,6 +50,7 @@ struct Ran {
 Ran run(std::vector<std::string> args, const fs::path& output = "/dev/null")
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -162,13 +162,13 @@ void copyOnce(const fs::path& shipped, const fs::path& copy)
 
 fs::path databasePath()
 {
-    const fs::path shipped = AppFolder::resolve("Data\\db1.sqlite");
+    fs::path shipped = AppFolder::resolve("Data\\db1.sqlite");
     std::error_code ec;
     if (!fs::exists(shipped, ec) ||
         (store_detail::writable(shipped) && store_detail::writable(shipped.parent_path())))
         return shipped;
 
-    const fs::path copy = userDataFolder() / "tucngu" / "db1.sqlite";
+    fs::path copy = userDataFolder() / "tucngu" / "db1.sqlite";
     if (!fs::exists(copy, ec))
         copyOnce(shipped, copy);
     return copy;

@@ -184,7 +184,8 @@ TEST_F(DatabasePathTest, ACopyThatFailsItsCheckIsRemovedAndTheFailureSaysWhy)
 {
     growShipped();
     std::string bytes = fileBytes(shipped);
-    bytes.replace(bytes.size() / 3, 3 * 4096, 3 * 4096, '\x5A');
+    const std::size_t pages = 3 * 4096;
+    bytes.replace(bytes.size() / 3, pages, pages, '\x5A');
     writeFile(shipped, bytes);
     makeReadOnly();
     try {

@@ -60,6 +60,7 @@ Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& a : argv)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);
