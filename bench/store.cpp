@@ -1,7 +1,8 @@
-// Figures of the proverb store on a full letter table (32,766 records):
-// opening a record set and walking it reading both columns, beside a bare SQLite SELECT of the
-// same rows into memory measured in the same run (alternating rounds), and one AddNew + Update.
+// Figures of the proverb store on a full letter table (32,766 records): opening a record set and
+// walking it reading both columns, beside bare SQLite doing the same (one statement, the rows' text
+// in one buffer, then the walk) in the same run (alternating rounds), and one AddNew + Update.
 
+#include "bench/proverbdata.h"
 #include "common/vni.h"
 #include "store/batch.h"
 #include "store/connection.h"
@@ -34,60 +35,53 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Proverb-like VNI text of varied lengths.
-std::vector<tucngu::NewRecord> records(int n)
-{
-    const char* words[] = {"ăn",     "quả",  "nhớ",  "kẻ",   "trồng", "cây", "uống", "nước", "nguồn",
-                           "có",     "công", "mài",  "sắt",  "ngày",  "nên", "kim",  "đi",   "một",
-                           "đàng",   "học",  "sàng", "khôn", "người", "ta",  "là",   "hoa",  "đất",
-                           "thương", "nhau", "củ",   "ấu",   "cũng",  "tròn"};
-    const int count = sizeof words / sizeof *words;
-    std::vector<tucngu::NewRecord> out;
-    out.reserve(static_cast<std::size_t>(n));
-    unsigned seed = 12345;
-    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int i = 0; i < n; ++i) {
-        QString proverb, meaning;
-        for (unsigned w = 0, words_ = 4 + next() % 8; w < words_; ++w)
-            proverb += QString::fromUtf8(words[next() % count]) + (w + 1 < words_ ? " " : "");
-        for (unsigned w = 0, words_ = 10 + next() % 20; w < words_; ++w)
-            meaning += QString::fromUtf8(words[next() % count]) + " ";
-        out.push_back({"A", tucngu::vni::fromUnicode(proverb), tucngu::vni::fromUnicode(meaning)});
-    }
-    return out;
-}
-
+// What the record set does, in plain SQLite: one statement over the table, the text of every row
+// appended to one buffer and each row kept as its rowid and the places of its two texts; then a walk
+// reading both columns of every row. The record set does more: it turns the stored UTF-8 into VNI
+// codes and hands out each column as a string of its own.
 struct Row {
     std::int64_t rowid;
-    std::string proverb;
-    std::string meaning;
+    std::size_t proverb, proverbSize, meaning, meaningSize;
 };
 
-std::size_t bareSelect(sqlite3* db)
+std::size_t bareRead(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid, proverb, meaning FROM \"A\" ORDER BY rowid", -1, &stmt, nullptr);
+    std::string text;
     std::vector<Row> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(stmt, 0),
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1))),
-                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))});
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        Row row{sqlite3_column_int64(stmt, 0), text.size(), 0, 0, 0};
+        text.append(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+        row.proverbSize = text.size() - row.proverb;
+        row.meaning = text.size();
+        text.append(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+        row.meaningSize = text.size() - row.meaning;
+        rows.push_back(row);
+    }
     sqlite3_finalize(stmt);
-    std::size_t bytes = 0;
-    for (const Row& r : rows)
-        bytes += r.proverb.size() + r.meaning.size();
-    return bytes;
+    std::size_t sum = 0;
+    for (const Row& r : rows) {
+        const std::string_view proverb(text.data() + r.proverb, r.proverbSize);
+        const std::string_view meaning(text.data() + r.meaning, r.meaningSize);
+        sum += proverb.size() + meaning.size() + static_cast<unsigned char>(proverb.front()) +
+               static_cast<unsigned char>(meaning.front());
+    }
+    return sum;
 }
 
 std::size_t storeWalk(const tucngu::Connection& connection)
 {
     tucngu::RecordSet set = tucngu::RecordSet::open("A", connection);
-    std::size_t bytes = 0;
-    for (; !set.eof(); set.moveNext())
-        bytes += set.field(0).size() + set.field(1).size();
-    return bytes;
+    std::size_t sum = 0;
+    for (; !set.eof(); set.moveNext()) {
+        const std::string proverb = set.field(0), meaning = set.field(1);
+        sum += proverb.size() + meaning.size() + static_cast<unsigned char>(proverb.front()) +
+               static_cast<unsigned char>(meaning.front());
+    }
+    return sum;
 }
 
 }  // namespace
@@ -101,7 +95,7 @@ int main()
     const fs::path file = dir / "db1.sqlite";
     const int n = tucngu::maxRecordsPerTable;
     tucngu::createProverbDatabase(file);
-    tucngu::appendRecords(tucngu::Connection(file), records(n));
+    tucngu::appendRecords(tucngu::Connection(file), tucngu::bench::proverbRecords(n));
 
     const tucngu::Connection connection(file);
     sqlite3* bare = nullptr;
@@ -109,13 +103,13 @@ int main()
 
     const int rounds = 25;
     std::vector<double> storeTimes, bareTimes, openTimes;
-    std::size_t storeBytes = storeWalk(connection), bareBytes = bareSelect(bare);  // warm the cache
+    std::size_t storeSum = storeWalk(connection), bareSum = bareRead(bare);  // warm the cache
     for (int round = 0; round < rounds; ++round) {
         auto t = Clock::now();
-        storeBytes = storeWalk(connection);
+        storeSum = storeWalk(connection);
         storeTimes.push_back(ms(Clock::now() - t));
         t = Clock::now();
-        bareBytes = bareSelect(bare);
+        bareSum = bareRead(bare);
         bareTimes.push_back(ms(Clock::now() - t));
         t = Clock::now();
         {
@@ -146,12 +140,10 @@ int main()
     }
 
     const double storeMedian = median(storeTimes), bareMedian = median(bareTimes);
-    std::printf(
-        "Proverb store, one table of %d records (%zu bytes of VNI text read), %d alternating rounds\n", n,
-        storeBytes, rounds);
-    std::printf("  RecordSet open + walk reading both columns: median %7.2f ms\n", storeMedian);
-    std::printf("  bare SQLite SELECT of the rows into memory:  median %7.2f ms (%zu bytes as UTF-8)\n",
-                bareMedian, bareBytes);
+    std::printf("Proverb store, one table of %d records, %d alternating rounds (check values %zu, %zu)\n", n,
+                rounds, storeSum, bareSum);
+    std::printf("  RecordSet open + walk reading both columns:        median %7.2f ms\n", storeMedian);
+    std::printf("  bare SQLite, the same rows into one buffer + walk: median %7.2f ms\n", bareMedian);
     std::printf("  ratio %.2f (goal at most 1.5)\n", storeMedian / bareMedian);
     std::printf("  Connection open, with its check of every page: median %7.2f ms\n", median(openTimes));
     std::printf(

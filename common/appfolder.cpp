@@ -1,10 +1,14 @@
 #include "common/appfolder.h"
 
-#include <QCoreApplication>
+#include "common/failure.h"
+
 #include <QString>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <ranges>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -36,19 +40,51 @@ std::vector<std::string> components(std::string_view relative)
     return parts;
 }
 
+// name as Unicode, or none when it is not UTF-8 (such a name only matches itself).
+std::optional<QString> unicodeName(const std::string& name)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 // The entry of dir named like name in any letter case; an exact match wins.
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name)
 {
     std::error_code ec;
     if (fs::exists(dir / name, ec))
         return name;
-    const QString wanted = QString::fromStdString(name);
+    const std::optional<QString> wanted = unicodeName(name);
+    if (!wanted)
+        return std::nullopt;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (QString::fromStdString(entry).compare(wanted, Qt::CaseInsensitive) == 0)
+        const std::optional<QString> unicode = unicodeName(entry);
+        if (unicode && unicode->compare(*wanted, Qt::CaseInsensitive) == 0)
             return entry;
     }
     return std::nullopt;
+}
+
+// The real path of the running executable, as the kernel gives it.
+fs::path executable()
+{
+    std::string buffer(256, '\0');
+    while (true) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            throw Failure(
+                std::string("Cannot find the program's folder: the path of the program cannot be read "
+                            "from /proc/self/exe (") +
+                std::strerror(errno) + ")");
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return fs::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);  // it may have been cut short
+    }
 }
 
 }  // namespace
@@ -57,7 +93,10 @@ fs::path AppFolder::root()
 {
     if (overriddenRoot())
         return *overriddenRoot();
-    return fs::path(QCoreApplication::applicationDirPath().toStdString());
+    const fs::path program = executable();
+    if (!program.is_absolute() || !program.has_parent_path())
+        throw Failure("Cannot find the program's folder: /proc/self/exe gives \"" + program.string() + "\"");
+    return program.parent_path();
 }
 
 void AppFolder::setRoot(const fs::path& root)
@@ -72,9 +111,14 @@ fs::path AppFolder::resolve(std::string_view relative)
 
 fs::path AppFolder::resolve(const fs::path& base, std::string_view relative)
 {
+    const std::vector<std::string> parts = components(relative);
+    for (const std::string& part : parts)
+        if (part == "..")
+            throw Failure("Resource path \"" + std::string(relative) +
+                          "\" leaves the program's folder: a \"..\" component is not allowed");
     fs::path result = base;
     bool found = true;
-    for (const std::string& part : components(relative)) {
+    for (const std::string& part : parts) {
         if (part == ".")
             continue;
         std::optional<std::string> entry = found ? findEntry(result, part) : std::nullopt;

@@ -9,12 +9,16 @@ namespace tucngu {
 
 class AppFolder {
 public:
-    static std::filesystem::path root();                     // the program's folder unless overridden
+    // The program's folder unless overridden: the folder of the executable's real path, taken as
+    // bytes so that any folder name works. A failure when even that cannot be read: resources are
+    // never looked for anywhere else, such as the current directory.
+    static std::filesystem::path root();
     static void setRoot(const std::filesystem::path& root);  // tests
 
     // root joined with a relative path such as "sound\\Bubble.wav" or "image\\Nen\\TL.txt".
     // Each component that exists under another case is replaced by its real spelling; a
     // component that does not exist is kept as written (so the result names the missing file).
+    // A ".." component is a failure: a resource lies inside the folder.
     static std::filesystem::path resolve(std::string_view relative);
     static std::filesystem::path resolve(const std::filesystem::path& base, std::string_view relative);
 };

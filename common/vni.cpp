@@ -262,6 +262,43 @@ std::string fromUnicode(const QString& text)
     return out;
 }
 
+std::string controlName(char32_t character)
+{
+    static constexpr const char* names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                            "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                            "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                            "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    const char* name = character < 0x20 ? names[character] : character == 0x7F ? "DEL" : nullptr;
+    return name ? std::string(code) + " (" + name + ")" : std::string(code);
+}
+
+ControlCharacter::ControlCharacter(char32_t character, qsizetype position, int line)
+    : std::runtime_error("The text holds the control character " + controlName(character) + " on line " +
+                         std::to_string(line)),
+      character_(character), position_(position), line_(line)
+{
+}
+
+void refuseControls(QStringView text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\n')
+            ++line;
+        else if (isControl(c))
+            throw ControlCharacter(c, i, line);
+    }
+}
+
+std::string fromTypedText(const QString& text)
+{
+    refuseControls(text);
+    return fromUnicode(text);
+}
+
 QString toCp1252Chars(std::string_view text)
 {
     QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);

@@ -35,6 +35,36 @@ private:
 // Typed text to VNI: NFC first, then letter by letter. Throws Unencodable.
 std::string fromUnicode(const QString& text);
 
+// Codes below 32 other than tab, line feed and carriage return, and 127. Text holding one could
+// drive the terminal that shows an export, so typed and imported text refuses them.
+constexpr bool isControl(char32_t character)
+{
+    return (character < 0x20 && character != u'\t' && character != u'\n' && character != u'\r') ||
+           character == 0x7F;
+}
+
+// "U+001B (ESC)"
+std::string controlName(char32_t character);
+
+// Thrown by refuseControls for the first control character of a text.
+class ControlCharacter : public std::runtime_error {
+public:
+    ControlCharacter(char32_t character, qsizetype position, int line);
+    char32_t character() const { return character_; }
+    qsizetype position() const { return position_; }  // index in the text, in UTF-16 units
+    int line() const { return line_; }                // from 1; lines end at line feeds
+private:
+    char32_t character_;
+    qsizetype position_;
+    int line_;
+};
+
+void refuseControls(QStringView text);
+
+// What a text box hands to the store: control characters refused, then fromUnicode.
+// Throws ControlCharacter or Unencodable.
+std::string fromTypedText(const QString& text);
+
 // Each code as its Windows-1252 character (the five unassigned codes as U+0081 etc.), and back.
 // Any 8-bit string round-trips unchanged through these two.
 QString toCp1252Chars(std::string_view text);

@@ -36,6 +36,20 @@ void createProverbDatabase(const fs::path& file)
     transaction.commit();
 }
 
+std::int64_t countRecords(const Connection& connection, std::string_view letter)
+{
+    const std::string table = quotedTableName(letter);
+    const store_detail::Database& db = *connection.database();
+    Statement exists(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    exists.bindText(1, letter);
+    if (!exists.step("Proverb database cannot be read"))
+        throw Failure("Table \"" + std::string(letter) + "\" is missing from the proverb database " +
+                      connection.file().string());
+    Statement count(db, "SELECT count(*) FROM " + table);
+    count.step("Proverb database cannot be read");
+    return count.integer(0);
+}
+
 void appendRecords(const Connection& connection, const std::vector<NewRecord>& records)
 {
     if (connection.readOnly())

@@ -4,8 +4,10 @@
 
 #include "store/connection.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tucngu {
@@ -18,6 +20,9 @@ struct NewRecord {
     std::string proverb;  // VNI
     std::string meaning;  // VNI
 };
+
+// The number of records of a letter's table, counted by SQLite without reading them.
+std::int64_t countRecords(const Connection& connection, std::string_view letter);
 
 // Appends the records, each at the end of its letter's table, in one transaction: all or nothing.
 void appendRecords(const Connection& connection, const std::vector<NewRecord>& records);

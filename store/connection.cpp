@@ -44,7 +44,7 @@ Connection::Connection(const fs::path& file)
         db->fail("Cannot open the proverb database");
 
     // Another process's write lock is waited for, not reported.
-    sqlite3_busy_timeout(handle, 10'000);
+    sqlite3_busy_timeout(handle, store_detail::busyTimeoutMs);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     std::string verdict;
     try {

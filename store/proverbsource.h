@@ -2,7 +2,8 @@
 // The UTF-8 text form of proverbs: the source file the database is built from, and what the
 // command-line tool exports and imports. Lines are  letter<TAB>proverb<TAB>meaning ; lines starting
 // with # and blank lines are skipped, and a first line "letter<TAB>proverb<TAB>meaning" is the header.
-// Inside a column \t, \n, \r and \\ stand for a tab, a line break, a carriage return and a backslash.
+// Inside a column \t, \n, \r and \\ stand for a tab, a line break, a carriage return and a backslash,
+// and \xHH for U+00HH: a control character is written so, never raw, and refused when read.
 
 #include <QString>
 #include <string>
@@ -36,7 +37,24 @@ struct ProverbSource {
 
 ProverbSource parseProverbSource(std::string_view utf8);
 
-// One line of the text form (without its line break) for a record's VNI text.
+// Every byte of the file name, or of standard input for "-". A read error, or a name that is not
+// a regular file (a folder, a FIFO, a device), is a failure naming it: nothing is read in part.
+std::string readProverbText(const std::string& name);
+
+// The most bytes that writeProverbLine takes for a record.
+constexpr std::size_t proverbLineRoom(std::size_t proverbBytes, std::size_t meaningBytes)
+{
+    return 4 * (proverbBytes + meaningBytes) + 40;
+}
+
+// Writes one line of the text form, with its line break, for a record's VNI text at out, which has
+// proverbLineRoom bytes; returns its end. The text is written as the program shows it
+// (vni::toUnicode), escaped. exact is false when that does not import back to the same bytes: text
+// typed with a broken keyboard setting (a lone tone mark, say) is not well-formed VNI.
+char* writeProverbLine(char* out, char letter, std::string_view proverbVni, std::string_view meaningVni,
+                       bool& exact);
+
+// The same line without its line break.
 std::string proverbLine(char letter, std::string_view proverbVni, std::string_view meaningVni);
 
 }  // namespace tucngu

@@ -7,6 +7,7 @@
 
 namespace tucngu {
 
+using store_detail::Decoded;
 using store_detail::Statement;
 using store_detail::WriteTransaction;
 
@@ -35,16 +36,26 @@ RecordSet RecordSet::open(std::string_view letter, const Connection& connection)
             throw Failure("Too many records in " + set.where() + ": a table holds at most " +
                           std::to_string(maxRecordsPerTable));
         Row row{select.integer(0), set.text_.size(), 0, 0, 0};
-        const bool decoded = store_detail::appendDecodedText(select.text(1), set.text_);
+        Decoded decoded = store_detail::appendDecodedText(select.text(1), set.text_);
         row.proverbSize = set.text_.size() - row.proverb;
         row.meaning = set.text_.size();
-        if (!decoded || !store_detail::appendDecodedText(select.text(2), set.text_))
-            throw Failure("Record " + std::to_string(set.rows_.size()) + " of " + set.where() +
-                          " holds a character that is not Windows-1252, so it is not VNI text");
+        if (decoded == Decoded::text)
+            decoded = store_detail::appendDecodedText(select.text(2), set.text_);
+        if (decoded != Decoded::text)
+            set.refuse(decoded);
         row.meaningSize = set.text_.size() - row.meaning;
         set.rows_.push_back(row);
     }
     return set;
+}
+
+void RecordSet::refuse(Decoded decoded) const
+{
+    // Written by another program: what the store writes is always Windows-1252 characters.
+    throw Failure("Record " + std::to_string(rows_.size()) + " of " + where() +
+                  (decoded == Decoded::notUtf8
+                       ? " is not valid UTF-8 text, so it is not VNI text"
+                       : " holds a character that is not Windows-1252, so it is not VNI text"));
 }
 
 void RecordSet::append(std::int64_t rowid, std::string_view proverb, std::string_view meaning)
@@ -86,9 +97,14 @@ const RecordSet::Row& RecordSet::current(const char* doing) const
 
 std::string RecordSet::field(int column) const
 {
+    return std::string(fieldView(column));
+}
+
+std::string_view RecordSet::fieldView(int column) const
+{
     checkColumn(column, "read");
     const Row& row = current("read a column");
-    return std::string(column == 0 ? text(row.proverb, row.proverbSize) : text(row.meaning, row.meaningSize));
+    return column == 0 ? text(row.proverb, row.proverbSize) : text(row.meaning, row.meaningSize);
 }
 
 void RecordSet::addNew()
@@ -151,16 +167,26 @@ void RecordSet::deleteCurrent()
     checkWritable("delete a record");
 
     const store_detail::Database& db = *connection_.database();
+    const std::string table = quotedTableName(letter_);
     WriteTransaction transaction(db);
-    // The rowid names the record; the values guard against a rowid that another process freed
-    // and reused since the snapshot, which must not take someone else's record with it. A record
-    // already gone has left the table all the same.
-    Statement remove(db, "DELETE FROM " + quotedTableName(letter_) +
-                             " WHERE rowid = ?1 AND proverb = ?2 AND meaning = ?3");
-    remove.bindInt(1, row.rowid);
-    remove.bindText(2, store_detail::encodeText(text(row.proverb, row.proverbSize)));
-    remove.bindText(3, store_detail::encodeText(text(row.meaning, row.meaningSize)));
-    remove.step(("Cannot delete a record of " + where()).c_str());
+    // The rowid names the record; its values guard against a rowid that another process freed
+    // and reused since the snapshot, which must not take someone else's record with it. They are
+    // compared as read, decoded, so the record goes whatever form another program stored its text
+    // in (a BLOB, a number). A record already gone has left the table all the same.
+    Statement read(db, "SELECT proverb, meaning FROM " + table + " WHERE rowid = ?1");
+    read.bindInt(1, row.rowid);
+    if (read.step(("Cannot read " + where()).c_str())) {
+        std::string proverb, meaning;
+        const bool same = store_detail::appendDecodedText(read.text(0), proverb) == Decoded::text &&
+                          store_detail::appendDecodedText(read.text(1), meaning) == Decoded::text &&
+                          proverb == text(row.proverb, row.proverbSize) &&
+                          meaning == text(row.meaning, row.meaningSize);
+        if (same) {
+            Statement remove(db, "DELETE FROM " + table + " WHERE rowid = ?1");
+            remove.bindInt(1, row.rowid);
+            remove.step(("Cannot delete a record of " + where()).c_str());
+        }
+    }
     transaction.commit();
 
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position_));

@@ -16,6 +16,10 @@
 
 namespace tucngu {
 
+namespace store_detail {
+enum class Decoded;
+}
+
 class RecordSet {
 public:
     // letter: one of the 22 initial letters; anything else is a failure naming it.
@@ -30,6 +34,8 @@ public:
 
     // Column 0 (the proverb) or 1 (the meaning) of the current record, VNI text.
     std::string field(int column) const;
+    // The same without a copy, valid until the set next changes (Update, Delete) or goes.
+    std::string_view fieldView(int column) const;
 
     // AddNew starts a new record, setField fills its columns 0 and 1 (both are needed), Update
     // stores it in one transaction and appends it to this set. A failed Update stores nothing and
@@ -60,6 +66,7 @@ private:
     void checkColumn(int column, const char* doing) const;
     void checkWritable(const char* doing) const;
     std::string where() const;
+    [[noreturn]] void refuse(store_detail::Decoded decoded) const;
     std::string_view text(std::size_t start, std::size_t size) const { return {text_.data() + start, size}; }
     void append(std::int64_t rowid, std::string_view proverb, std::string_view meaning);
 

@@ -5,10 +5,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace tucngu::store_detail {
 
 void Database::fail(const std::string& what) const
 {
+    const int code = sqlite3_extended_errcode(handle_);
+    const std::string detail = what + ": " + sqlite3_errmsg(handle_);
+    // The two that a user can mend: say how, before SQLite's words.
+    if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
+        throw Failure(
+            "The proverb database " + file_.string() +
+            " is held by another program, which kept it locked for " + std::to_string(busyTimeoutMs / 1000) +
+            " seconds: close that program, or wait until it is done, and try again (" + detail + ")");
+    if (code == SQLITE_READONLY_ROLLBACK) {
+        fs::path folder = file_.parent_path();
+        if (folder.empty())
+            folder = ".";
+        throw Failure("The proverb database " + file_.string() +
+                      " holds a write that was interrupted, which must be undone before it can be read: that "
+                      "needs the file and its folder " +
+                      folder.string() + " to be writable; make them writable and try again (" + detail + ")");
+    }
     throw Failure(what + ": " + file_.string() + " (" + sqlite3_errmsg(handle_) + ")");
 }
 

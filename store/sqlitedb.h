@@ -10,6 +10,9 @@
 
 namespace tucngu::store_detail {
 
+// How long a statement waits for another process's lock before it fails.
+inline constexpr int busyTimeoutMs = 10'000;
+
 class Database {
 public:
     Database(sqlite3* handle, std::filesystem::path file, bool readOnly)
@@ -24,7 +27,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool readOnly() const { return readOnly_; }
 
-    // "<what>: <file> (<SQLite's message>)": every failure names the file.
+    // "<what>: <file> (<SQLite's message>)": every failure names the file. A database locked by
+    // another program, or one with an interrupted write it cannot undo, says what the user can do.
     [[noreturn]] void fail(const std::string& what) const;
     void exec(const char* sql) const;
 

@@ -54,10 +54,11 @@ const Codec& codec()
 }
 
 // Any text of Windows-1252 characters, one character at a time.
-bool decodeAny(const unsigned char* p, const unsigned char* end, char* out, std::size_t& written)
+Decoded decodeAny(const unsigned char* p, const unsigned char* end, char* out, std::size_t& written)
 {
     const Codec& c = codec();
     char* o = out;
+    bool cp1252 = true;
     while (p < end) {
         const unsigned char lead = *p;
         if (lead < 0x80) {
@@ -65,34 +66,36 @@ bool decodeAny(const unsigned char* p, const unsigned char* end, char* out, std:
             ++p;
             continue;
         }
-        char32_t point;
-        if ((lead & 0xE0) == 0xC0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
-            point = ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-            p += 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
-            point = ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            p += 3;
-        } else {
-            return false;
+        // The length of the sequence, and the smallest code point that needs it.
+        const int length = lead >= 0xC2 && lead < 0xE0   ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
+        if (length == 0 || end - p < length)
+            return Decoded::notUtf8;
+        char32_t point = lead & (0x7Fu >> length);
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return Decoded::notUtf8;
+            point = point << 6 | (p[k] & 0x3Fu);
         }
-        if (point < 0x100) {
-            if (c.fromLatin[point] < 0)
-                return false;
+        p += length;
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000))
+            return Decoded::notUtf8;
+        if (point < 0x100 && c.fromLatin[point] >= 0) {
             *o++ = static_cast<char>(c.fromLatin[point]);
             continue;
         }
         const auto found = std::find_if(c.fromOther.begin(), c.fromOther.end(),
                                         [point](const auto& entry) { return entry.first == point; });
         if (found == c.fromOther.end())
-            return false;
-        *o++ = found->second;
+            cp1252 = false;  // the rest is still checked as UTF-8
+        else
+            *o++ = found->second;
     }
     written = static_cast<std::size_t>(o - out);
-    return true;
+    return cp1252 ? Decoded::text : Decoded::notCp1252;
 }
 
 #if defined(__x86_64__)
@@ -193,23 +196,22 @@ std::string encodeText(std::string_view vni)
     return out;
 }
 
-bool appendDecodedText(std::string_view utf8, std::string& out)
+Decoded appendDecodedText(std::string_view utf8, std::string& out)
 {
     const std::size_t start = out.size();
     out.resize(start + utf8.size() + 16);  // never longer than its UTF-8 form, plus the fast path's spill
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     char* const to = out.data() + start;
     std::size_t written = 0;
-    bool done = false;
+    Decoded result = Decoded::notUtf8;
 #if defined(__x86_64__)
-    done = haveSsse3() && decodeCommon(in, utf8.size(), to, written);
+    if (haveSsse3() && decodeCommon(in, utf8.size(), to, written))
+        result = Decoded::text;
 #endif
-    if (!done && !decodeAny(in, in + utf8.size(), to, written)) {
-        out.resize(start);
-        return false;
-    }
-    out.resize(start + written);
-    return true;
+    if (result != Decoded::text)
+        result = decodeAny(in, in + utf8.size(), to, written);
+    out.resize(result == Decoded::text ? start + written : start);
+    return result;
 }
 
 }  // namespace tucngu::store_detail

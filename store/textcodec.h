@@ -9,8 +9,11 @@ namespace tucngu::store_detail {
 
 std::string encodeText(std::string_view vni);
 
-// Appends the VNI text of utf8 to out. False, with out unchanged, when utf8 holds anything but
-// Windows-1252 characters.
-bool appendDecodedText(std::string_view utf8, std::string& out);
+enum class Decoded { text, notUtf8, notCp1252 };
+
+// Appends the VNI text of utf8 to out. Unless it is text, out is left unchanged: notUtf8 for bytes
+// that are not well-formed UTF-8 (overlong forms, surrogates, cut sequences), notCp1252 for
+// characters other than Windows-1252's.
+Decoded appendDecodedText(std::string_view utf8, std::string& out);
 
 }  // namespace tucngu::store_detail

@@ -101,6 +101,21 @@ TEST_F(AppFolderTest, ExactSpellingWinsOverAnotherCase)
     EXPECT_EQ(AppFolder::resolve(dir.path(), "Sound\\Bubble.wav"), dir.path() / "Sound" / "Bubble.wav");
 }
 
+// A resource path names something inside the folder; ".." could reach anything.
+TEST(AppFolder, RefusesAResourcePathWithAParentComponent)
+{
+    for (const char* relative : {"..", "..\\Data\\db1.sqlite", "Data\\..\\..\\x", "sound/../../etc/passwd",
+                                 "image\\..\\sound\\Bubble.wav"}) {
+        try {
+            AppFolder::resolve("/app", relative);
+            ADD_FAILURE() << relative << " was resolved";
+        } catch (const Failure& e) {
+            EXPECT_NE(std::string(e.what()).find(relative), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(AppFolder::resolve("/app", "a..b\\...\\.\\.x"), fs::path("/app/a..b/.../.x"));
+}
+
 TEST(AppFolder, RootIsTheProgramsFolderUnlessSet)
 {
     EXPECT_EQ(AppFolder::root(), fs::path(QCoreApplication::applicationDirPath().toStdString()));

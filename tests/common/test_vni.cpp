@@ -389,3 +389,37 @@ TEST(VniCp1252, OtherCharactersAreRejectedByName)
         }
     }
 }
+
+// ---- typed text ----
+
+// Control characters in stored text could drive the terminal that shows an export.
+TEST(VniTyped, ControlCharactersAreRefusedByNameAndLine)
+{
+    struct Case {
+        QString text;
+        char32_t character;
+        int line;
+        std::string named;
+    };
+    const Case cases[] = {
+        {u"Ăn quả\x1B[2J"_qs, U'\x1B', 1, "U+001B (ESC)"},
+        {u"dòng một\ndòng hai\a"_qs, U'\a', 2, "U+0007 (BEL)"},
+        {QString(QChar(u'\0')) + u"a"_qs, U'\0', 1, "U+0000 (NUL)"},
+        {u"a\r\nb\r\nc\x7F"_qs, U'\x7F', 3, "U+007F (DEL)"},
+        {u"a\x1F"_qs, U'\x1F', 1, "U+001F (US)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            vni::fromTypedText(c.text);
+            ADD_FAILURE() << "no exception for " << c.named;
+        } catch (const vni::ControlCharacter& e) {
+            EXPECT_EQ(e.character(), c.character) << c.named;
+            EXPECT_EQ(e.line(), c.line) << c.named;
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(hex(vni::fromTypedText(u"Ăn\tquả\r\nnhớ"_qs)), hex(vni::fromUnicode(u"Ăn\tquả\r\nnhớ"_qs)));
+    EXPECT_THROW(vni::fromTypedText(u"Giá €5"_qs), vni::Unencodable);
+}

@@ -8,7 +8,10 @@
 #include "tests/store/storetest.h"
 #include "tests/support/testsupport.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -70,6 +73,19 @@ protected:
         for (const fs::path& p : {shipped, shipped.parent_path(), app})
             if (fs::exists(p))
                 fs::permissions(p, noWrite, fs::perm_options::remove);
+    }
+    // Enough records to fill many pages of the shipped file.
+    void growShipped()
+    {
+        rawSql(shipped, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                        "INSERT INTO \"B\" SELECT 'proverb ' || i, printf('%.100c', 'm') FROM n;");
+    }
+    fs::path copy() const { return xdg / "tucngu" / "db1.sqlite"; }
+    void expectNoCopy() const
+    {
+        if (fs::exists(copy().parent_path()))
+            for (const auto& entry : fs::directory_iterator(copy().parent_path()))
+                ADD_FAILURE() << "left behind: " << entry.path();
     }
     void makeWritable()
     {
@@ -135,6 +151,51 @@ TEST_F(DatabasePathTest, AMissingShippedDatabaseIsNamedWhenOpened)
         EXPECT_NE(std::string(e.what()).find(shipped.string()), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(xdg / "tucngu" / "db1.sqlite"));
+}
+
+#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
+
+// A first start on a disk that fills up during the copy: no file growing past half the database's
+// size can be written. The part copied is never taken for the database, and a later start copies
+// again.
+TEST_F(DatabasePathTest, AFirstCopyCutShortIsRemovedAndTheFailureSaysWhy)
+{
+    growShipped();
+    makeReadOnly();
+    const auto size = fs::file_size(shipped);
+    QProcess helper;
+    helper.start(STORE_HELPER, {"firstpath", QString::fromStdString(app.string()),
+                                QString::fromStdString(xdg.string()), QString::number(size / 2)});
+    ASSERT_TRUE(helper.waitForFinished(20'000));
+    const std::string err = helper.readAllStandardError().toStdString();
+    EXPECT_EQ(helper.exitCode(), 1) << helper.readAllStandardOutput().toStdString();
+    EXPECT_CONTAINS(err, copy().string());
+    EXPECT_CONTAINS(err, std::strerror(EFBIG));
+    expectNoCopy();
+
+    EXPECT_EQ(databasePath(), copy());
+    EXPECT_TRUE(fileBytes(copy()) == fileBytes(shipped));
+    EXPECT_EQ(storedRecords(copy(), 'B').size(), 2000u);
+}
+
+// The copy is checked as a database before it takes the name: a damaged shipped file makes no copy
+// that would stay damaged after the program is installed again.
+TEST_F(DatabasePathTest, ACopyThatFailsItsCheckIsRemovedAndTheFailureSaysWhy)
+{
+    growShipped();
+    std::string bytes = fileBytes(shipped);
+    const std::size_t pages = 3 * 4096;
+    bytes.replace(bytes.size() / 3, pages, pages, '\x5A');
+    writeFile(shipped, bytes);
+    makeReadOnly();
+    try {
+        databasePath();
+        ADD_FAILURE() << "a damaged copy was made";
+    } catch (const std::exception& e) {
+        EXPECT_CONTAINS(e.what(), shipped.string());
+        EXPECT_CONTAINS(e.what(), "damaged");
+    }
+    expectNoCopy();
 }
 
 }  // namespace

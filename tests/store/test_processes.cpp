@@ -1,6 +1,7 @@
 // Durability and sharing, with real second processes: a write that returned survives the writer
 // being killed, and two processes writing the same file wait for each other instead of failing.
 
+#include "common/failure.h"
 #include "store/connection.h"
 #include "store/recordset.h"
 #include "tests/store/storetest.h"
@@ -8,6 +9,7 @@
 #include "tests/support/testsupport.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -155,7 +157,8 @@ TEST(Durability, EveryReportedWriteSurvivesTheWriterBeingKilledAndNoPartialRecor
     std::set<std::string> expected;
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::string tag = "r" + std::to_string(round);
+        std::string tag = "r";
+        tag += std::to_string(round);  // not "r" + ...: a -Wrestrict false positive of GCC 12
         Child writer({"write", file.string(), "V", tag, "0"});
         std::vector<std::string> reports;
         const auto first = writer.readLine();
@@ -240,6 +243,63 @@ TEST(TwoProcesses, WritingTheSameTableAtOnceLosesNothing)
     EXPECT_EQ(expected.size(), 2u * (each - each / 3));
     EXPECT_EQ(integrityCheck(file), "ok");
     EXPECT_EQ(storedNames(file, 'K'), expected);
+}
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "";
+}
+
+#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
+
+// The store waits for a lock as long as a write takes (10 seconds); one held longer is named as
+// what it is, with what the user can do.
+TEST(Locked, ADatabaseHeldByAnotherProgramIsAFailureSayingSo)
+{
+    TempDir dir;
+    const auto file = dir / "db1.sqlite";
+    makeDatabase(file, {{'H', {{"first", "1"}}}});
+    Child holder({"lockout", file.string(), "30000"});
+    ASSERT_EQ(holder.readLine(), "locked");
+    const std::string failure = failureOf([&] { Connection connection(file); });
+    EXPECT_CONTAINS(failure, "another program");
+    EXPECT_CONTAINS(failure, file.string());
+    EXPECT_CONTAINS(failure, "database is locked");  // SQLite's own words
+}
+
+// A write cut short (a crash, a power cut) leaves its journal, from which the next opening restores
+// the file; that takes writing, in the folder too.
+TEST(InterruptedWrite, AJournalThatCannotBeRolledBackIsAFailureSayingTheFolderMustBeWritable)
+{
+    TempDir dir;
+    const auto folder = dir / "Data";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "db1.sqlite";
+    makeDatabase(file, {{'H', {{"first", "1"}}}});
+    Child writer({"interrupt", file.string(), "H"});
+    ASSERT_EQ(writer.readLine(), "interrupted");
+    EXPECT_EQ(writer.wait(), 0);
+    ASSERT_TRUE(std::filesystem::exists(file.string() + "-journal"));
+
+    const auto noWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                         std::filesystem::perms::others_write;
+    std::filesystem::permissions(folder, noWrite, std::filesystem::perm_options::remove);
+    const std::string failure = failureOf([&] { Connection connection(file); });
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_CONTAINS(failure, "interrupted");
+    EXPECT_CONTAINS(failure, "folder " + folder.string());
+    EXPECT_CONTAINS(failure, "writable");
+    EXPECT_CONTAINS(failure, "readonly");  // SQLite's own words
+
+    // As the failure says: with the folder writable, the write is undone and the file reads.
+    EXPECT_EQ(storedRecords(file, 'H'), (Records{{"first", "1"}}));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
 }
 
 }  // namespace

@@ -145,30 +145,40 @@ TEST(RecordSetText, TextOfEveryLengthAndMixRoundTrips)
 // What another program may have written: each is a failure naming the table, short or long.
 TEST(RecordSetText, StoredTextThatIsNotWindows1252CharactersIsAFailureNamingTheTable)
 {
-    const std::vector<std::string> hexes{
-        "6769C59F",  // giş
-        "61C3",      // cut after a lead byte
-        "61C362",    // a lead byte before ASCII
-        "C3C3A9",    // two leads
-        "A9",        // a continuation byte alone
-        "C280",      // U+0080, which no code stands for
-        "F09F9880",  // beyond the BMP
-        "EDA080",    // a surrogate
+    const char* const notUtf8 = "not valid UTF-8";
+    const char* const notCp1252 = "not Windows-1252";
+    const std::vector<std::pair<std::string, const char*>> cases{
+        {"6769C59F", notCp1252},  // giş
+        {"C280", notCp1252},      // U+0080, which no code stands for
+        {"F09F9880", notCp1252},  // beyond the BMP
+        {"61C3", notUtf8},        // cut after a lead byte
+        {"61C362", notUtf8},      // a lead byte before ASCII
+        {"C3C3A9", notUtf8},      // two leads
+        {"A9", notUtf8},          // a continuation byte alone
+        {"EDA080", notUtf8},      // a surrogate
+        {"C181", notUtf8},        // A in two bytes: overlong
+        {"C080", notUtf8},        // NUL in two bytes
+        {"E083A9", notUtf8},      // é in three bytes
+        {"F08283A9", notUtf8},    // é in four bytes
+        {"F4908080", notUtf8},    // past U+10FFFF
+        {"FF", notUtf8},
     };
-    for (const std::string& hex : hexes)
+    TempDir dir;
+    const auto file = dir / "db.sqlite";
+    makeDatabase(file);
+    for (const auto& [hex, says] : cases)
         for (const int padding : {0, 14, 21}) {  // the text is read 16 bytes at a time
-            TempDir dir;
-            const auto file = dir / "db.sqlite";
-            makeDatabase(file);
             std::string paddingHex;
             for (int i = 0; i < padding; ++i)
                 paddingHex += "61";
-            rawSql(file, "INSERT INTO \"G\" VALUES (CAST(X'" + paddingHex + hex + "' AS TEXT), 'x')");
+            rawSql(file, "DELETE FROM \"G\"; INSERT INTO \"G\" VALUES (CAST(X'" + paddingHex + hex +
+                             "' AS TEXT), 'x')");
             try {
                 RecordSet::open("G", Connection(file));
                 ADD_FAILURE() << hex << " was read";
             } catch (const Failure& e) {
                 EXPECT_NE(std::string(e.what()).find("table \"G\""), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << hex << ": " << e.what();
             }
         }
 }
@@ -277,6 +287,51 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"x", "y"}, {"b", "2"}, {"c", "3"}},
                                  "c"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another program may store a record's text in another form than the store's own; the record set
+// deletes the record it read all the same, and only that one.
+TEST(RecordSetDelete, RemovesTheRecordItReadWhateverFormItsTextIsStoredIn)
+{
+    struct Case {
+        const char* name;
+        const char* sql;  // table "D" holding 'a', the odd record, then 'c'
+        Records read;
+    };
+    const Case cases[] = {
+        {"blob",
+         "INSERT INTO \"D\" VALUES ('a', '1'), (CAST('b\xC3\xB9' AS BLOB), X'32'), ('c', '3')",
+         {{"a", "1"}, {"b\xF9", "2"}, {"c", "3"}}},
+        {"numbers in an untyped table",
+         "DROP TABLE \"D\"; CREATE TABLE \"D\" (proverb, meaning);"
+         "INSERT INTO \"D\" VALUES ('a', '1'), (12, 3.5), ('c', '3')",
+         {{"a", "1"}, {"12", "3.5"}, {"c", "3"}}},
+        {"null in an untyped table",
+         "DROP TABLE \"D\"; CREATE TABLE \"D\" (proverb, meaning);"
+         "INSERT INTO \"D\" VALUES ('a', '1'), ('b', NULL), ('c', '3')",
+         {{"a", "1"}, {"b", ""}, {"c", "3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "db.sqlite";
+        makeDatabase(file);
+        rawSql(file, c.sql);
+        RecordSet set = RecordSet::open("D", Connection(file));
+        Records read;
+        for (; !set.eof(); set.moveNext())
+            read.emplace_back(set.field(0), set.field(1));
+        EXPECT_EQ(read, c.read);
+        set.moveFirst();
+        set.moveNext();
+        set.deleteCurrent();
+        EXPECT_EQ(set.recordCount(), 2);
+        EXPECT_EQ(set.field(0), "c");
+        std::vector<std::string> left;
+        for (const RawRow& row : rawRows(file, 'D'))
+            left.push_back(row.proverb);
+        EXPECT_EQ(left, (std::vector<std::string>{"a", "c"}));
+    }
+}
 
 TEST_F(RecordSetTest, DeleteTakesTheRememberedRecordNotOneThatReusedItsRowid)
 {

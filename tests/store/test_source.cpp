@@ -11,8 +11,10 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 using namespace tucngu;
 using namespace tucngu::test;
@@ -27,6 +29,17 @@ struct BadLine {
 void PrintTo(const BadLine& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    std::string out;
+    char byte[4];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
+        out += byte;
+    }
+    return out;
 }
 
 std::string repeated(const std::string& part, int times)
@@ -56,21 +69,29 @@ TEST_P(BadLineTest, IsReportedWithItsNumberAndTheOtherLinesStillParse)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
-    ::testing::Values(BadLine{"two_columns", "A\tĂn quả", "2 columns"},
-                      BadLine{"four_columns", "A\tĂn\tquả\tnhớ", "4 columns"},
-                      BadLine{"letter_F", "F\tFa\tx", "bad letter \"F\""},
-                      BadLine{"small_letter", "a\tĂn\tx", "bad letter \"a\""},
-                      BadLine{"letter_with_mark", "Đ\tĐi\tx", "bad letter \"Đ\""},
-                      BadLine{"no_letter", "\tĂn\tx", "bad letter \"\""},
-                      BadLine{"blank_proverb", "A\t   \tx", "empty proverb"},
-                      BadLine{"empty_meaning", "A\tĂn\t", "empty meaning"},
-                      BadLine{"cedilla", "A\tĂn quả\tgiş", "\"ş\" (U+015F)"},
-                      BadLine{"euro", "A\tĂn 5€\tx", "(U+20AC)"},
-                      BadLine{"control_named_by_code", "A\tĂn\tx\xC2\x85", "holds U+0085"},
-                      BadLine{"too_long", "A\t" + std::string(255, 'a') + "\tx", "255 VNI bytes"},
-                      // ạ takes two VNI bytes: 128 of them are 256
-                      BadLine{"too_long_in_vni", "A\t" + repeated("ạ", 128) + "\tx", "256 VNI bytes"},
-                      BadLine{"not_utf8", "A\tAn\xE1\tx", "not UTF-8"}),
+    ::testing::Values(
+        BadLine{"two_columns", "A\tĂn quả", "2 columns"},
+        BadLine{"four_columns", "A\tĂn\tquả\tnhớ", "4 columns"},
+        BadLine{"letter_F", "F\tFa\tx", "bad letter \"F\""},
+        BadLine{"small_letter", "a\tĂn\tx", "bad letter \"a\""},
+        BadLine{"letter_with_mark", "Đ\tĐi\tx", "bad letter \"Đ\""},
+        BadLine{"no_letter", "\tĂn\tx", "bad letter \"\""},
+        BadLine{"blank_proverb", "A\t   \tx", "empty proverb"},
+        BadLine{"empty_meaning", "A\tĂn\t", "empty meaning"},
+        BadLine{"cedilla", "A\tĂn quả\tgiş", "\"ş\" (U+015F)"}, BadLine{"euro", "A\tĂn 5€\tx", "(U+20AC)"},
+        BadLine{"control_named_by_code", "A\tĂn\tx\xC2\x85", "holds U+0085"},
+        BadLine{"too_long", "A\t" + std::string(255, 'a') + "\tx", "255 VNI bytes"},
+        // ạ takes two VNI bytes: 128 of them are 256
+        BadLine{"too_long_in_vni", "A\t" + repeated("ạ", 128) + "\tx", "256 VNI bytes"},
+        BadLine{"not_utf8", "A\tAn\xE1\tx", "not UTF-8"},
+        BadLine{"escape_sequence", "A\tĂn\x1B[2Jquả\tx",
+                "the proverb holds the control character U+001B (ESC)"},
+        BadLine{"bell_in_meaning", "A\tĂn\tx\a", "the meaning holds the control character U+0007 (BEL)"},
+        BadLine{"delete", "A\tĂn\x7F\tx", "U+007F (DEL)"},
+        BadLine{"written_as_escape", "A\tĂn\tx\\x00y",
+                "the meaning holds the control character U+0000 (NUL)"},
+        // the letter is not shown back as it is
+        BadLine{"in_the_letter", "A\x1B\tĂn\tx", "the letter holds the control character U+001B (ESC)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProverbSourceParser, ReadsHeaderCommentsBlankLinesLineEndsAndEscapes)
@@ -91,6 +112,80 @@ TEST(ProverbSourceParser, ReadsHeaderCommentsBlankLinesLineEndsAndEscapes)
     EXPECT_EQ(source.lines[1].proverbVni.size(), 254u);
 }
 
+// A control character that another program put into a database is written as an escape, never raw,
+// so an export shown on a terminal cannot drive it; so are the C1 controls that five codes show as.
+TEST(ProverbSourceParser, AnExportedLineWritesControlCharactersAsEscapes)
+{
+    const std::string line = proverbLine('E', "e\x1B[2J\a\x7F", std::string("\0\x9D\x81", 3));
+    EXPECT_EQ(line, "E\te\\x1b[2J\\x07\\x7f\t\\x00\\x9d\\x81");
+    const ProverbSource source = parseProverbSource(line);
+    ASSERT_EQ(source.problems.size(), 2u);  // and they are refused when imported
+    EXPECT_NE(source.problems[0].reason.find("U+001B (ESC)"), std::string::npos) << source.problems[0].reason;
+    EXPECT_NE(source.problems[1].reason.find("U+0000 (NUL)"), std::string::npos) << source.problems[1].reason;
+}
+
+// The UTF-8 of a column with its escapes undone.
+std::string unescaped(std::string_view column)
+{
+    std::string out;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (column[i] != '\\') {
+            out += column[i];
+            continue;
+        }
+        const char next = column[++i];
+        if (next == 'x') {
+            const char16_t code =
+                static_cast<char16_t>(std::stoi(std::string(column.substr(i + 1, 2)), nullptr, 16));
+            out += QString(QChar(code)).toStdString();
+            i += 2;
+        } else {
+            out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+    }
+    return out;
+}
+
+// Each text is written as the program shows it (vni::toUnicode), with every control character
+// escaped, and the writer says whether it imports back exactly: every text of one and two codes,
+// and long random ones, which also cross the sixteen-code blocks the writer works in.
+TEST(ProverbSourceParser, AnExportedLineIsTheTextAsShownAndSaysWhetherItImportsBackExactly)
+{
+    const auto check = [](const std::string& text) {
+        std::string line(proverbLineRoom(text.size(), 1), '\0');
+        bool exact = false;
+        line.resize(
+            static_cast<std::size_t>(writeProverbLine(line.data(), 'A', text, "m", exact) - line.data()));
+        ASSERT_TRUE(line.starts_with("A\t") && line.ends_with("\tm\n")) << hexOf(text);
+        const std::string_view column = std::string_view(line).substr(2, line.size() - 5);
+        const QString shown = vni::toUnicode(text);
+        ASSERT_EQ(unescaped(column), shown.toStdString()) << hexOf(text);
+        bool importsBack = false;
+        try {
+            importsBack = vni::fromUnicode(shown) == text;
+        } catch (const vni::Unencodable&) {
+        }
+        ASSERT_EQ(exact, importsBack) << hexOf(text);
+        for (const QChar c : QString::fromUtf8(column.data(), static_cast<qsizetype>(column.size())))
+            ASSERT_FALSE(c.category() == QChar::Other_Control) << hexOf(text);
+    };
+    for (int first = 0; first < 256; ++first) {
+        check(std::string(1, static_cast<char>(first)));
+        for (int second = 0; second < 256; ++second)
+            check(std::string{static_cast<char>(first), static_cast<char>(second)});
+    }
+    // Mostly letters, marks and the codes of đ, ơ, ư; now and then any code.
+    const std::string common =
+        "aeouyAEOUYnght \xF4\xF6\xF1\xD4\xD6\xD1\xF9\xF8\xFB\xF5\xEF\xE2\xE1\xEA\xE9\xD9\xC2";
+    std::mt19937 random(11);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 100, ' ');
+        for (char& c : text)
+            c = random() % 8 ? common[random() % common.size()] : static_cast<char>(random() % 256);
+        check(text);
+    }
+}
+
 TEST(ProverbSourceParser, AHeaderIsOnlyAHeaderOnTheFirstLine)
 {
     const ProverbSource source = parseProverbSource("A\tĂn\tx\nletter\tproverb\tmeaning\n");
@@ -102,7 +197,7 @@ TEST(ProverbSourceParser, AHeaderIsOnlyAHeaderOnTheFirstLine)
 TEST(ProverbSourceParser, AnExportedLineReadsBackToTheSameText)
 {
     const std::string proverb = vniText("Đi một ngày đàng\thọc một sàng khôn");
-    const std::string meaning = vniText("dòng một\ndòng hai \\ cuối\r");
+    const std::string meaning = vniText("dòng một\ndòng hai \\ cuối\r \\x41");
     const ProverbSource source = parseProverbSource(proverbLine('D', proverb, meaning));
     ASSERT_EQ(source.lines.size(), 1u);
     EXPECT_EQ(source.lines[0].letter, "D");

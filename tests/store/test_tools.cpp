@@ -9,7 +9,18 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace tucngu;
 using namespace tucngu::test;
@@ -40,6 +51,49 @@ Ran run(const char* program, const std::vector<std::string>& args, const std::st
 }
 
 #define EXPECT_CONTAINS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
+
+// Runs a program whose path is bytes (QProcess takes only Unicode) from the folder cwd; its output
+// goes through files in outputs.
+Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std::string>& args,
+          const fs::path& outputs, int input = -1)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
+    for (std::string& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    const fs::path out = outputs / "out", err = outputs / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return {-1, "", "cannot start " + program};
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(out), fileBytes(err)};
+}
+
+// Every entry under folder with its bytes, to show that nothing was written there.
+std::map<fs::path, std::string> contents(const fs::path& folder)
+{
+    std::map<fs::path, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        entries[entry.path()] = entry.is_regular_file() ? fileBytes(entry.path()) : "";
+    return entries;
+}
 
 TEST(MakeDb, BuildsAllTablesInSourceOrderAsVni)
 {
@@ -138,7 +192,7 @@ TEST_F(ProverbsTool, ImportReportsEveryBadLineByNumberAndAddsNothing)
     EXPECT_CONTAINS(r.err, "line 7: empty proverb");
     EXPECT_EQ(r.err.find("line 1:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("line 8:"), std::string::npos) << r.err;
-    EXPECT_EQ(fileBytes(db), before);
+    EXPECT_TRUE(fileBytes(db) == before);
 }
 
 // Text typed with a broken keyboard setting (here a lone tone mark) has no exact Unicode form.
@@ -149,6 +203,19 @@ TEST_F(ProverbsTool, ExportSaysWhichRecordsItCannotWriteExactlyButWritesThemAll)
     EXPECT_EQ(r.status, 1);
     EXPECT_CONTAINS(r.err, "table E, record 1");
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+}
+
+// Put there by another program: a terminal showing the export must not take them as commands.
+TEST_F(ProverbsTool, ExportWritesControlCharactersAsEscapesNeverRaw)
+{
+    const std::string osc = std::string("\x9D") + "0;x";  // a C1 control, which no letter uses
+    makeDatabase(dir / "odd.sqlite", {{'E', {{"e\x1B]0;title\a", "m"}, {"f", osc}}}});
+    const Ran r = run(PROVERBS_TOOL, {"--database", (dir / "odd.sqlite").string(), "export", "E"});
+    EXPECT_EQ(r.out, "E\te\\x1b]0;title\\x07\tm\nE\tf\t\\x9d0;x\n");
+    // The first is VNI text as typed; the second is not.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_CONTAINS(r.err, "record 1");
+    EXPECT_EQ(r.err.find("record 0"), std::string::npos) << r.err;
 }
 
 TEST_F(ProverbsTool, CountListsEveryLetterAndTheTotal)
@@ -171,8 +238,13 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_CONTAINS(r.err, "--help");
     }
-    const Ran noFile = run(PROVERBS_TOOL, {"count", "--database"});
-    EXPECT_EQ(noFile.status, 2);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"count", "--database"},
+                                                 {"--database=", "count"},
+                                                 {"--database", "", "count"}}) {
+        const Ran noFile = run(PROVERBS_TOOL, args);
+        EXPECT_EQ(noFile.status, 2) << args[0];
+        EXPECT_CONTAINS(noFile.err, "--database needs a file");
+    }
 
     const Ran help = run(PROVERBS_TOOL, {"--help"});
     EXPECT_EQ(help.status, 0);
@@ -186,6 +258,133 @@ TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
     const Ran unreadable = tool({"import", (dir / "no.tsv").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_CONTAINS(unreadable.err, "no.tsv");
+}
+
+// The tool copied into another folder, started from a current directory that holds a database
+// of its own, which must never be used.
+class ToolElsewhere : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path cwd = dir / "cwd";
+    std::map<fs::path, std::string> cwdBefore;
+    void SetUp() override
+    {
+        fs::create_directories(cwd / "Data");
+        makeDatabase(cwd / "Data" / "db1.sqlite", {{'B', {{"decoy", "x"}}}});
+        cwdBefore = contents(cwd);
+    }
+};
+
+TEST_F(ToolElsewhere, FindsTheDatabaseBesideItInAFolderWhoseNameIsNotUtf8)
+{
+    const fs::path folder = dir / "\xFF\xFE prog";
+    fs::create_directories(folder / "Data");
+    fs::copy_file(PROVERBS_TOOL, folder / "tucngu-proverbs");
+    makeDatabase(folder / "Data" / "db1.sqlite", {{'A', {{"a", "1"}}}});
+
+    const Ran r = runAt((folder / "tucngu-proverbs").string(), cwd, {"count"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_CONTAINS(r.out, "A\t1\nB\t0\n");
+    EXPECT_EQ(contents(cwd), cwdBefore);
+}
+
+// A folder nested deeper than a path can name: the program cannot learn where it is.
+TEST_F(ToolElsewhere, AFolderItCannotNameIsAFailureAndTheCurrentDirectoryIsNotUsedInstead)
+{
+    int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<int> levels{fd};
+    const std::string name(200, 'd');
+    for (int depth = 0; depth < 22; ++depth) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0);
+        fd = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        levels.push_back(fd);
+    }
+    {
+        const std::string bytes = fileBytes(PROVERBS_TOOL);
+        const int out = ::openat(fd, "tucngu-proverbs", O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+        ASSERT_EQ(::write(out, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(out);
+    }
+    const int program = ::openat(fd, "tucngu-proverbs", O_RDONLY);  // inherited, for /proc/self/fd
+
+    const Ran r = runAt("/proc/self/fd/" + std::to_string(program), cwd, {"count"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_CONTAINS(r.err, "program's folder");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents(cwd), cwdBefore);
+
+    ::close(program);
+    ::unlinkat(fd, "tucngu-proverbs", 0);
+    for (std::size_t i = levels.size() - 1; i > 0; --i) {
+        ::close(levels[i]);
+        ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(levels[0]);
+}
+
+// Output that cannot be written (a full disk) is a failure that says so.
+TEST_F(ProverbsTool, OutputToAFullDiskIsAFailureWithAMessage)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export"}, {"export", "A"}, {"count"}, {"--help"}}) {
+        QProcess process;
+        QStringList list{"--database", QString::fromStdString(db.string())};
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        process.setStandardOutputFile("/dev/full");
+        process.start(PROVERBS_TOOL, list);
+        ASSERT_TRUE(process.waitForFinished(60'000));
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 1) << args[0];
+        EXPECT_CONTAINS(err, "standard output");
+        EXPECT_CONTAINS(err, std::strerror(ENOSPC));
+    }
+}
+
+// What cannot be read whole is not imported in part: a folder, a FIFO (which would block the
+// tool), a device, and a file whose reading fails.
+TEST_F(ProverbsTool, ImportOfWhatCannotBeReadWholeIsAFailureNamingItAndAddsNothing)
+{
+    const std::string before = fileBytes(db);
+    fs::create_directory(dir / "folder.tsv");
+    ASSERT_EQ(::mkfifo((dir / "fifo.tsv").c_str(), 0600), 0);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {(dir / "folder.tsv").string(), "a folder"},
+        {(dir / "fifo.tsv").string(), "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {"/proc/self/mem", std::strerror(EIO)},  // a regular file whose reading fails at once
+    };
+    for (const auto& [file, says] : cases) {
+        const Ran r = tool({"import", file});
+        EXPECT_EQ(r.status, 1) << file << ": " << r.out;
+        EXPECT_CONTAINS(r.err, file);
+        EXPECT_CONTAINS(r.err, says);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(fileBytes(db) == before);
+}
+
+// Standard input that fails halfway, after good lines: a socket whose other end went away with
+// unread data, so the reader gets ECONNRESET once the lines sent are read.
+TEST_F(ProverbsTool, ImportOfInputThatFailsHalfwayAddsNothing)
+{
+    const std::string before = fileBytes(db);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const std::string lines = "B\tBán anh em xa\tmua láng giềng gần\nC\tCó công mài sắt\tcó ngày nên kim\n";
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);  // never read by ends[0]
+    ASSERT_EQ(::write(ends[0], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(ends[0]);
+
+    const Ran r =
+        runAt(PROVERBS_TOOL, dir.path(), {"--database", db.string(), "import", "-"}, dir.path(), ends[1]);
+    ::close(ends[1]);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_CONTAINS(r.err, "standard input");
+    EXPECT_CONTAINS(r.err, std::strerror(ECONNRESET));
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fileBytes(db) == before);
 }
 
 }  // namespace

@@ -3,14 +3,11 @@
 // The database is made under a temporary name and renamed into place, so a failed build never
 // leaves a half database where the program looks for one.
 
-#include "common/failure.h"
 #include "store/batch.h"
 #include "store/proverbsource.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,12 +24,7 @@ int main(int argc, char** argv)
     const fs::path temp = output.string() + ".part-" + std::to_string(::getpid());
     std::error_code ec;
     try {
-        std::ifstream in(sourceFile, std::ios::binary);
-        if (!in)
-            throw Failure("Cannot read " + sourceFile.string());
-        std::ostringstream text;
-        text << in.rdbuf();
-        const ProverbSource source = parseProverbSource(text.str());
+        const ProverbSource source = parseProverbSource(readProverbText(sourceFile.string()));
         for (const ProverbProblem& problem : source.problems)
             std::cerr << sourceFile.string() << ':' << problem.line << ": " << problem.reason << '\n';
         if (!source.problems.empty())

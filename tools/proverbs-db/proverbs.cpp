@@ -1,19 +1,20 @@
 // tucngu-proverbs: export, import and count the proverbs of the database the program uses.
 
 #include "common/failure.h"
-#include "common/vni.h"
 #include "store/batch.h"
 #include "store/connection.h"
 #include "store/letters.h"
 #include "store/proverbsource.h"
 #include "store/recordset.h"
 
-#include <QCoreApplication>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 using namespace tucngu;
@@ -37,8 +38,10 @@ Commands:
 
 Lines starting with # and blank lines are skipped, as is a first line
 "letter<TAB>proverb<TAB>meaning". Inside a column, \t \n \r and \\ stand for a tab, a line
-break, a carriage return and a backslash. The letters are A B C D E G H I K L M N O P Q R S T
-U V X Y.
+break, a carriage return and a backslash, and \xHH for the character U+00HH: export writes
+control characters that way, never raw. Import refuses control characters (codes below 32
+other than tab, line feed and carriage return, and 127). The letters are A B C D E G H I K L M
+N O P Q R S T U V X Y.
 
 Exit status: 0 done, 1 failed (nothing was changed), 2 wrong usage.
 )";
@@ -47,46 +50,69 @@ struct Usage {
     std::string message;
 };
 
-int exportLetters(const Connection& connection, const std::vector<char>& letters)
+// Standard output, written in large pieces. A write that fails (a full disk, a closed pipe) is a
+// failure that says so, instead of a silent short output.
+class Output {
+public:
+    void operator<<(std::string_view text)
+    {
+        char* to = room(text.size());
+        std::memcpy(to, text.data(), text.size());
+        used_ += text.size();
+    }
+    // Room for at least bytes more; a filled buffer is written out first.
+    char* room(std::size_t bytes)
+    {
+        if (used_ + bytes > buffer_.size()) {
+            flush();
+            if (bytes > buffer_.size())
+                buffer_.resize(bytes);
+        }
+        return buffer_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void flush()
+    {
+        for (std::size_t done = 0; done < used_;) {
+            const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, used_ - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw Failure(std::string("Cannot write to standard output: ") +
+                              std::strerror(n < 0 ? errno : EIO));
+            done += static_cast<std::size_t>(n);
+        }
+        used_ = 0;
+    }
+
+private:
+    std::vector<char> buffer_ = std::vector<char>(1 << 20);
+    std::size_t used_ = 0;
+};
+
+int exportLetters(const Connection& connection, const std::vector<char>& letters, Output& out)
 {
     int status = 0;
     for (const char letter : letters) {
         RecordSet records = RecordSet::open(std::string(1, letter), connection);
         for (int position = 0; !records.eof(); records.moveNext(), ++position) {
-            const std::string proverb = records.field(0);
-            const std::string meaning = records.field(1);
-            // Text typed with a broken keyboard setting may not be well-formed VNI; its Unicode
-            // form then would not import back to the same bytes.
-            for (const std::string* text : {&proverb, &meaning}) {
-                bool exact = false;
-                try {
-                    exact = vni::fromUnicode(vni::toUnicode(*text)) == *text;
-                } catch (const vni::Unencodable&) {
-                }
-                if (!exact) {
-                    std::cerr << "tucngu-proverbs: table " << letter << ", record " << position
-                              << ": not well-formed VNI text, exported as the program shows it\n";
-                    status = 1;
-                }
+            const std::string_view proverb = records.fieldView(0), meaning = records.fieldView(1);
+            bool exact = true;
+            out.wrote(writeProverbLine(out.room(proverbLineRoom(proverb.size(), meaning.size())), letter,
+                                       proverb, meaning, exact));
+            if (!exact) {
+                std::cerr << "tucngu-proverbs: table " << letter << ", record " << position
+                          << ": not well-formed VNI text, exported as the program shows it\n";
+                status = 1;
             }
-            std::cout << proverbLine(letter, proverb, meaning) << '\n';
         }
     }
     return status;
 }
 
-int importFile(const Connection& connection, const std::string& name)
+int importFile(const Connection& connection, const std::string& name, Output& out)
 {
-    std::ostringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(name, std::ios::binary);
-        if (!in)
-            throw Failure("Cannot read " + name);
-        text << in.rdbuf();
-    }
-    const ProverbSource source = parseProverbSource(text.str());
+    const ProverbSource source = parseProverbSource(readProverbText(name));
     const std::string shown = name == "-" ? "standard input" : name;
     for (const ProverbProblem& problem : source.problems)
         std::cerr << shown << ": line " << problem.line << ": " << problem.reason << '\n';
@@ -99,38 +125,38 @@ int importFile(const Connection& connection, const std::string& name)
     for (const ProverbLine& line : source.lines)
         records.push_back({line.letter, line.proverbVni, line.meaningVni});
     appendRecords(connection, records);
-    std::cout << "added " << records.size() << " proverb(s)\n";
+    out << "added " + std::to_string(records.size()) + " proverb(s)\n";
     return 0;
 }
 
-int count(const Connection& connection)
+int count(const Connection& connection, Output& out)
 {
-    int total = 0;
+    std::int64_t total = 0;
     for (const char letter : initialLetters) {
-        const int n = RecordSet::open(std::string(1, letter), connection).recordCount();
-        std::cout << letter << '\t' << n << '\n';
+        const std::int64_t n = countRecords(connection, std::string(1, letter));
+        out << std::string(1, letter) + '\t' + std::to_string(n) + '\n';
         total += n;
     }
-    std::cout << "total\t" << total << '\n';
+    out << "total\t" + std::to_string(total) + '\n';
     return 0;
 }
 
-int run(const std::vector<std::string>& args)
+int run(const std::vector<std::string>& args, Output& out)
 {
     std::optional<std::string> database;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << helpText;
+            out << helpText;
             return 0;
         }
-        if (arg == "--database") {
-            if (i + 1 == args.size())
+        if (arg == "--database" || arg.starts_with("--database=")) {
+            if (arg == "--database" && i + 1 == args.size())
                 throw Usage{"--database needs a file"};
-            database = args[++i];
-        } else if (arg.starts_with("--database=")) {
-            database = arg.substr(std::string_view("--database=").size());
+            database = arg == "--database" ? args[++i] : arg.substr(std::string_view("--database=").size());
+            if (database->empty())
+                throw Usage{"--database needs a file, not an empty name"};
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw Usage{"unknown option " + arg};
         } else {
@@ -164,10 +190,10 @@ int run(const std::vector<std::string>& args)
 
     const Connection connection = database ? Connection(*database) : Connection();
     if (command == "export")
-        return exportLetters(connection, letters);
+        return exportLetters(connection, letters, out);
     if (command == "import")
-        return importFile(connection, words[1]);
-    return count(connection);
+        return importFile(connection, words[1], out);
+    return count(connection, out);
 }
 
 }  // namespace
@@ -175,13 +201,11 @@ int run(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // The application folder, and so the default database, is this program's folder.
-    QCoreApplication app(argc, argv);
-    std::ios::sync_with_stdio(false);
+    Output out;
     try {
-        const int status = run(args);
-        std::cout.flush();
-        return std::cout ? status : 1;
+        const int status = run(args, out);
+        out.flush();
+        return status;
     } catch (const Usage& usage) {
         std::cerr << "tucngu-proverbs: " << usage.message << "\nTry tucngu-proverbs --help\n";
         return 2;
