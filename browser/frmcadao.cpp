@@ -181,15 +181,7 @@ std::optional<std::string> FrmCadao::storableText(const TextBox& box, bool prove
 {
     const char* what = proverb ? "cau tuc ngu" : "loi giai nghia";
     try {
-        std::string text = vni::fromUnicode(box.text());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto code = static_cast<unsigned char>(text[i]);
-            if ((code < 32 && code != '\t' && code != '\n' && code != '\r') || code == 127) {
-                showMessage(this, QStringLiteral("Khong luu duoc: %1 co ky tu dieu khien %2.")
-                                      .arg(QLatin1String(what), codeName(code)));
-                return std::nullopt;
-            }
-        }
+        std::string text = vni::fromTypedText(box.text());
         if (proverb && text.size() > longestProverb) {
             showMessage(this, QStringLiteral("Khong luu duoc: cau tuc ngu dai %1 ma VNI, qua %2.")
                                   .arg(text.size())
@@ -197,14 +189,19 @@ std::optional<std::string> FrmCadao::storableText(const TextBox& box, bool prove
             return std::nullopt;
         }
         return text;
+    } catch (const vni::ControlCharacter& control) {
+        showMessage(
+            this, QStringLiteral("Khong luu duoc: %1 co ky tu dieu khien %2 (dong %3).")
+                      .arg(QLatin1String(what), QString::fromStdString(vni::controlName(control.character())))
+                      .arg(control.line()));
     } catch (const vni::Unencodable& unencodable) {
         showMessage(this,
                     QStringLiteral("Khong luu duoc: ky tu %1 (vi tri %2 trong %3) khong viet duoc bang VNI.")
                         .arg(codeName(unencodable.character()))
                         .arg(unencodable.position() + 1)
                         .arg(QLatin1String(what)));
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 void FrmCadao::LbSave_Click()
