@@ -2,6 +2,7 @@
 // opening a record set and walking it reading both columns, beside a bare SQLite SELECT of the
 // same rows into memory measured in the same run (alternating rounds), and one AddNew + Update.
 
+#include "bench/sampletext.h"
 #include "common/vni.h"
 #include "store/batch.h"
 #include "store/connection.h"
@@ -32,29 +33,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// Proverb-like VNI text of varied lengths.
-std::vector<tucngu::NewRecord> records(int n)
-{
-    const char* words[] = {"ăn",     "quả",  "nhớ",  "kẻ",   "trồng", "cây", "uống", "nước", "nguồn",
-                           "có",     "công", "mài",  "sắt",  "ngày",  "nên", "kim",  "đi",   "một",
-                           "đàng",   "học",  "sàng", "khôn", "người", "ta",  "là",   "hoa",  "đất",
-                           "thương", "nhau", "củ",   "ấu",   "cũng",  "tròn"};
-    const int count = sizeof words / sizeof *words;
-    std::vector<tucngu::NewRecord> out;
-    out.reserve(static_cast<std::size_t>(n));
-    unsigned seed = 12345;
-    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int i = 0; i < n; ++i) {
-        QString proverb, meaning;
-        for (unsigned w = 0, words_ = 4 + next() % 8; w < words_; ++w)
-            proverb += QString::fromUtf8(words[next() % count]) + (w + 1 < words_ ? " " : "");
-        for (unsigned w = 0, words_ = 10 + next() % 20; w < words_; ++w)
-            meaning += QString::fromUtf8(words[next() % count]) + " ";
-        out.push_back({"A", tucngu::vni::fromUnicode(proverb), tucngu::vni::fromUnicode(meaning)});
-    }
-    return out;
 }
 
 struct Row {
@@ -101,7 +79,7 @@ int main()
     const fs::path file = dir / "db1.sqlite";
     const int n = tucngu::maxRecordsPerTable;
     tucngu::createProverbDatabase(file);
-    tucngu::appendRecords(tucngu::Connection(file), records(n));
+    tucngu::appendRecords(tucngu::Connection(file), tucngu::bench::sampleRecords(n, "A"));
 
     const tucngu::Connection connection(file);
     sqlite3* bare = nullptr;
