@@ -18,7 +18,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
-#include <QScrollBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
+    [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null && echo "(the program has ended)"
     [ -f "$work/out.log" ] && cat "$work/out.log"
     exit 1
 }
@@ -42,9 +43,11 @@ visible_form1() {
         if [ "$want" = browser ] && [ "${w}x$h" != 534x451 ]; then echo "$id"; fi
     done
 }
+# Waits up to 20 s: a loaded machine may take long to start the program.
 wait_for() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || return 1
         id=$(visible_form1 "$1" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -73,11 +76,20 @@ list1="249x284+72+200"
 # List1's rows are 24 px (its font's line spacing) below its 1 px frame; the middle of row k.
 row() { echo $((200 + 1 + 24 * $1 + 12)); }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
-shot() { import -window root -crop "$1" +repage "$2"; }
+# A picture of a region once it has stopped changing (a busy machine may paint late).
+shot() {
+    import -window root -crop "$1" +repage "$2"
+    for _ in $(seq 15); do
+        sleep 0.2
+        import -window root -crop "$1" +repage "$work/again.png"
+        [ "$({ compare -metric AE "$2" "$work/again.png" null: 2>&1 || true; })" = 0 ] && return
+        mv "$work/again.png" "$2"
+    done
+}
 rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -E 's/.*\((.*)\).*/\1/'; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
-# A box or list holding text has dark pixels; a blank one has none.
-inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.001]' info:)" = 1 ]; }
+# A box or list holding text has dark pixels; a blank one has none, or only a text cursor's few.
+inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.002]' info:)" = 1 ]; }
 
 shot "$text1" "$work/blank1.png"
 shot "$text2" "$work/blank2.png"
