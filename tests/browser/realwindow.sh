@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The proverb browser in a real X window, driven with the mouse and the keyboard like a user: opened
+# from the main menu, a letter chosen in Combo1, an entry read, a new one typed with diacritics,
+# saved, found in the database as VNI, deleted again, and the exit glyph back to the menu.
+# Usage: realwindow.sh APP_DIR SOURCE_DIR   (run under xvfb-run with a 1024x768 screen, no window
+# manager: the browser covers the screen by its own geometry, so its controls are at screen pixels)
+set -euo pipefail
+app=$1
+src=$2
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null && echo "(the program has ended)"
+    [ -f "$work/out.log" ] && cat "$work/out.log"
+    exit 1
+}
+for tool in xdotool xwininfo xmodmap import convert compare sqlite3 python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test installs it)"
+done
+vnitext() { python3 "$src/tests/browser/vnitext.py" "$@"; }
+
+# The program runs on a copy of its folder: what it stores never reaches the build's database.
+cp -r "$app" "$work/app"
+db="$work/app/Data/db1.sqlite"
+before=$(sha256sum <"$app/Data/db1.sqlite")
+sql() { sqlite3 "$db" "$@"; }
+
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+"$work/app/tucngu" >"$work/out.log" 2>&1 &
+pid=$!
+
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# Both windows are titled Form1; the menu is the one of 534x451.
+visible_form1() {
+    local want=$1 id
+    for id in $(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null); do
+        read -r _ _ w h < <(geometry "$id") || continue  # gone since the search
+        if [ "$want" = menu ] && [ "${w}x$h" = 534x451 ]; then echo "$id"; fi
+        if [ "$want" = browser ] && [ "${w}x$h" != 534x451 ]; then echo "$id"; fi
+    done
+}
+# Waits up to 20 s: a loaded machine may take long to start the program.
+wait_for() {
+    local id
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        id=$(visible_form1 "$1" | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+menu=$(wait_for menu) || fail "the main menu is not shown"
+sleep 0.5
+read -r mx my _ _ < <(geometry "$menu")
+xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
+xdotool mousemove $((mx + 356)) $((my + 72)); sleep 0.3
+xdotool click 1
+
+browser=$(wait_for browser) || fail "the top oval did not open the browser"
+read -r bx by bw bh < <(geometry "$browser")
+echo "browser at $bx,$by size ${bw}x$bh"
+[ "$bx,$by,$bw,$bh" = "0,0,1024,768" ] || fail "the browser does not cover the 1024x768 screen"
+[ -z "$(visible_form1 menu)" ] || fail "the main menu is still shown beside the browser"
+sleep 0.5
+
+# Screen regions of the controls (window-relative pixels; the window is at the screen's 0,0).
+text1="297x145+360+160"
+text2="297x145+360+336"
+list1="249x284+72+200"
+# List1's rows are 24 px (its font's line spacing) below its 1 px frame; the middle of row k.
+row() { echo $((200 + 1 + 24 * $1 + 12)); }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# A picture of a region once it has stopped changing (a busy machine may paint late).
+shot() {
+    import -window root -crop "$1" +repage "$2"
+    for _ in $(seq 15); do
+        sleep 0.2
+        import -window root -crop "$1" +repage "$work/again.png"
+        [ "$({ compare -metric AE "$2" "$work/again.png" null: 2>&1 || true; })" = 0 ] && return
+        mv "$work/again.png" "$2"
+    done
+}
+rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -E 's/.*\((.*)\).*/\1/'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# A box or list holding text has dark pixels; a blank one has none, or only a text cursor's few.
+inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.002]' info:)" = 1 ]; }
+
+shot "$text1" "$work/blank1.png"
+shot "$text2" "$work/blank2.png"
+shot "$list1" "$work/emptylist.png"
+inked "$work/blank1.png" && fail "Text1 is not empty at open"
+inked "$work/blank2.png" && fail "Text2 is not empty at open"
+inked "$work/emptylist.png" && fail "List1 is not empty at open"
+
+# Combo1 is a drop-down list: a click opens its popup, a click on a row chooses that letter.
+letters=(A B C D E G H I K L M N O P Q R S T U V X Y)
+letter=R
+index=15
+[ "${letters[$index]}" = "$letter" ] || fail "letter table of the script is wrong"
+click $((72 + 124)) $((160 + 13))
+# The popup is a window of its own, without a name.
+popup=
+for _ in $(seq 50); do
+    popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx -e "$browser" -e "$menu" | head -n 1) && break
+    sleep 0.1
+done
+[ -n "$popup" ] || fail "no popup for Combo1"
+read -r px py pw ph < <(geometry "$popup")
+echo "Combo1 popup at $px,$py size ${pw}x$ph"
+click $((px + pw / 2)) $((py + ph * (2 * index + 1) / (2 * ${#letters[@]})))
+shot "$list1" "$work/list.png"
+inked "$work/list.png" || fail "List1 is empty after choosing $letter"
+
+# The second entry: its record's text, as the boxes show it, known from the database.
+entry=1
+click 150 "$(row $entry)"
+sql "SELECT proverb FROM \"$letter\" ORDER BY rowid LIMIT 1 OFFSET $entry" | vnitext shown >"$work/proverb.txt"
+sql "SELECT meaning FROM \"$letter\" ORDER BY rowid LIMIT 1 OFFSET $entry" | vnitext shown >"$work/meaning.txt"
+sql "SELECT proverb FROM \"$letter\" ORDER BY rowid LIMIT 1" | vnitext shown >"$work/other.txt"
+echo "entry $entry of $letter: $(cat "$work/proverb.txt") | $(cat "$work/meaning.txt")"
+shot "$text1" "$work/entry1.png"
+shot "$text2" "$work/entry2.png"
+
+# The box's ink beside the same text drawn with the same font by ImageMagick, blurred so that the two
+# rasterisers' pixel or two of drift cost little: its own text must match clearly better than the
+# text without its marks and another entry's text.
+font=$(fc-match -f '%{file}' 'Liberation Serif:bold')
+ink() {
+    convert "$1" -colorspace gray -threshold 50% -trim +repage -background white -gravity northwest \
+        -extent 300x40 -blur 0x2.5 "$2"
+}
+drawn() {
+    convert -background white -fill black -font "$font" -pointsize 24 -density 72 label:"$(cat "$1")" "$2"
+    ink "$2" "$2"
+}
+shows() {
+    local box=$1 name=$2 own=$3 same nearest=1 d f
+    shift 3
+    ink "$box" "$work/box.png"
+    drawn "$own" "$work/own.png"
+    same=$(rmse "$work/box.png" "$work/own.png")
+    for f in "$@"; do
+        drawn "$f" "$work/wrong.png"
+        d=$(rmse "$work/box.png" "$work/wrong.png")
+        below "$d" "$nearest" && nearest=$d
+    done
+    echo "$name: RMSE to its text $same, to the nearest wrong one $nearest"
+    below "$same" 0.045 && below "$same" "$(awk -v n="$nearest" 'BEGIN { print 0.75 * n }')" ||
+        fail "$name does not show \"$(cat "$own")\""
+}
+vnitext plain <"$work/proverb.txt" >"$work/proverb-plain.txt"
+vnitext plain <"$work/meaning.txt" >"$work/meaning-plain.txt"
+shows "$work/entry1.png" Text1 "$work/proverb.txt" "$work/proverb-plain.txt" "$work/other.txt"
+shows "$work/entry2.png" Text2 "$work/meaning.txt" "$work/meaning-plain.txt" "$work/proverb.txt"
+
+# New, then a proverb and its meaning typed. xdotool types a letter missing from the keyboard map by
+# binding it to a spare keycode just for that key and rebinding at the next letter; the program reads
+# the map again only when it gets to the change notice, by then bound to a later letter, and a quick
+# run of such letters comes out scrambled. So every letter to type goes on a keycode of its own first.
+proverb="Rừng có mạch, vách có tai"
+meaning="Ở đâu cũng có người nghe thấy, nói năng phải giữ gìn."
+mapfile -t spare < <(xmodmap -pke | awk '$2 > 8 && $4 == "" { print $2 }')
+vnitext keymap "$proverb$meaning" "${spare[@]}" | xmodmap - || fail "cannot bind the letters to type"
+sleep 0.5
+count=$(sql "SELECT count(*) FROM \"$letter\"")
+click $((713 + 12)) $((248 + 16))
+click $((360 + 148)) $((160 + 72)) 0.3
+DEBUG=1 xdotool type "$proverb" 2>"$work/type.log"
+click $((360 + 148)) $((336 + 72)) 0.3
+DEBUG=1 xdotool type "$meaning" 2>>"$work/type.log"
+grep -q '^Mapping sym' "$work/type.log" && fail "xdotool rebound a keycode while typing: $(cat "$work/type.log")"
+# Tab moves the focus on to Combo1, so neither box draws its cursor in the pictures.
+xdotool key Tab; sleep 0.5
+shot "$text1" "$work/typed1.png"
+shot "$text2" "$work/typed2.png"
+inked "$work/typed1.png" && inked "$work/typed2.png" || fail "the typed text is not shown"
+
+click $((710 + 16)) $((288 + 20))
+[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq $((count + 1)) ] || fail "Save stored no record"
+last() { sql "SELECT hex($1) FROM \"$letter\" ORDER BY rowid DESC LIMIT 1"; }
+want=$(vnitext stored "$proverb")
+[ "$(last proverb)" = "$want" ] || fail "proverb stored as $(last proverb), expected $want"
+want=$(vnitext stored "$meaning")
+[ "$(last meaning)" = "$want" ] || fail "meaning stored as $(last meaning), expected $want"
+echo "stored as VNI: $(sql "SELECT proverb, meaning FROM \"$letter\" ORDER BY rowid DESC LIMIT 1")"
+
+# After Save nothing is selected: another entry first, so the boxes change, then the new last one.
+# The list scrolls by whole rows: at its end the last entry is the 11th row, the lowest one whole
+# in the view, with or without the horizontal scroll bar.
+click 150 "$(row 0)"
+xdotool mousemove 150 340 click --repeat 20 --delay 30 5; sleep 0.5
+click 150 "$(row 10)"
+shot "$text1" "$work/saved1.png"
+shot "$text2" "$work/saved2.png"
+for i in 1 2; do
+    d=$(rmse "$work/saved$i.png" "$work/typed$i.png")
+    below "$d" 0.01 || fail "the new last entry does not show the saved text in Text$i (RMSE $d)"
+done
+
+click $((713 + 20)) $((328 + 20))
+[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq "$count" ] || fail "Delete did not remove the record"
+[ "$(sql "SELECT count(*) FROM \"$letter\" WHERE hex(proverb) = '$(vnitext stored "$proverb")'")" -eq 0 ] ||
+    fail "the saved proverb is still stored"
+shot "$text1" "$work/deleted1.png"
+shot "$text2" "$work/deleted2.png"
+inked "$work/deleted1.png" && fail "Text1 is not emptied by Delete"
+inked "$work/deleted2.png" && fail "Text2 is not emptied by Delete"
+
+click $((715 + 12)) $((408 + 12))
+menu=$(wait_for menu) || fail "the exit glyph did not bring the main menu back"
+[ -z "$(visible_form1 browser)" ] || fail "the browser is still shown"
+echo "main menu shown again"
+
+# The menu's exit glyph ends the program.
+read -r mx my _ _ < <(geometry "$menu")
+xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
+click $((mx + 508)) $((my + 428)) 0.2
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the menu's exit glyph"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(sha256sum <"$app/Data/db1.sqlite")" = "$before" ] || fail "the build's database was changed"
+cat "$work/out.log"
+echo "PASS"
