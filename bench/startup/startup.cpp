@@ -173,7 +173,8 @@ pid_t startXServer()
         std::fprintf(stderr, "Xvfb did not report its display\n");
         std::exit(2);
     }
-    const std::string name = ":" + std::string(number, std::strcspn(number, "\n"));
+    std::string name(1, ':');  // built in place: GCC 12 misreads a literal plus a temporary (-Wrestrict)
+    name.append(number, std::strcspn(number, "\n"));
     setenv("DISPLAY", name.c_str(), 1);
     return pid;
 }
