@@ -19,6 +19,9 @@ namespace {
 constexpr quint32 GlyphColour = 0x000000C0;
 constexpr quint32 ClockColour = 0x00FF0000;
 constexpr int EscKey = 27;
+// The board's area: where the grid of tiles spans.
+constexpr int BoardLeft = 1080;
+constexpr int BoardTop = 1200;
 constexpr int EnterKey = 13;
 
 constexpr std::string_view MusicFile = "sound\\NhacNen.mid";
@@ -86,18 +89,22 @@ FrmTXanh::FrmTXanh(Host& host, RandomSource& random)
     initResources();
 
     Image1 = makePicture(this, "Image1", 0, 0, 9255, 7215, true);
-    Image1->setPictureFile(QStringLiteral(":/forms/FrmTXanh-Image1.jpg"));
-    ImgHinhnen = makePicture(this, "ImgHinhnen", 1080, 1215, 7215, 4800, true);
+    Image1->setPictureResource(QStringLiteral(":/forms/FrmTXanh-Image1.jpg"));
+    // The tiles and the hidden picture beneath them, placed in the window's twips.
+    boardArea = new QWidget(this);
+    boardArea->setObjectName(QStringLiteral("BoardArea"));
+    boardArea->setGeometry(twipsRect(BoardLeft, BoardTop, 8295 - BoardLeft, 6015 - BoardTop));
+    ImgHinhnen = makePicture(boardArea, "ImgHinhnen", 1080 - BoardLeft, 1215 - BoardTop, 7215, 4800, true);
     for (int k = 1; k <= memory::TileCount; ++k) {
         const QRect place = memory::tileTwips(k);
-        auto* tile = makePicture(this, "OHinh", place.x(), place.y(), place.width(), place.height(), true,
-                                 Picture::Border::FixedSingle);
+        auto* tile = makePicture(boardArea, "OHinh", place.x() - BoardLeft, place.y() - BoardTop,
+                                 place.width(), place.height(), true, Picture::Border::FixedSingle);
         OHinh.adopt(k, tile);
     }
     for (int n = 1; n <= memory::PairCount; ++n) {
         const Place& at = holderPlaces[n - 1];
         auto* holder = makePicture(this, "HINH", at.left, at.top, 975, 855, true);
-        holder->setPictureFile(QStringLiteral(":/forms/FrmTXanh-HINH.gif"));
+        holder->setPictureResource(QStringLiteral(":/forms/FrmTXanh-HINH.gif"));
         holder->hide();
         HINH.adopt(n, holder);
     }
@@ -107,7 +114,7 @@ FrmTXanh::FrmTXanh(Host& host, RandomSource& random)
     Label2 = makeClockLabel(this, "Label2", ":", false, 8640, 6270, 135, 435, Qt::AlignRight);
     LBThoat = makeGlyph(this, "LBThoat", 'r', 14.25, 8760, 6720, 285, 360, Qt::AlignRight, "Thoat ...");
     ImgLoa = makePicture(this, "ImgLoa", 8400, 720, 465, 465, false);
-    ImgLoa->setPictureFile(QStringLiteral(":/forms/FrmTXanh-ImgLoa.jpg"));
+    ImgLoa->setPictureResource(QStringLiteral(":/forms/FrmTXanh-ImgLoa.jpg"));
     ImgLoa->setToolTip(QStringLiteral("Bat/Tat nhac nen ..."));
     LbChoiLai =
         makeGlyph(this, "LbChoiLai", 'q', 14.25, 8400, 6720, 285, 360, Qt::AlignRight, "Choi lai ...");
@@ -124,7 +131,7 @@ FrmTXanh::FrmTXanh(Host& host, RandomSource& random)
     LbDapan->hide();
 
     Imgchucmung = makePicture(this, "Imgchucmung", 3240, 2040, 2100, 3450, false);
-    Imgchucmung->setPictureFile(QStringLiteral(":/forms/FrmTXanh-Imgchucmung.jpg"));
+    Imgchucmung->setPictureResource(QStringLiteral(":/forms/FrmTXanh-Imgchucmung.jpg"));
     LbTraloitruoc = makeGlyph(this, "LbTraloitruoc", 's', 14.25, 8040, 6705, 285, 360, Qt::AlignRight,
                               "Bat / Tat hop thoai Tra loi...");
 
@@ -187,11 +194,15 @@ void FrmTXanh::loadSequence()
     MP.setFileName(AppFolder::resolve(appFolder_, MusicFile));
     MP.play();
     board_.loadPairPictures();
+    // The board comes back whole: tiles shown inside a hidden area each spare the desktop a
+    // question about where the mouse is.
+    boardArea->hide();
     board_.showFaces();
     Imgchucmung->move(toPixels(std::nearbyint((WidthTwips - 2100) / 2.0)),
                       toPixels(std::nearbyint((HeightTwips - 3450) / 2.0)));
     Imgchucmung->hide();
     ImgHinhnen->show();
+    boardArea->show();
     LbChiaKhoa->setEnabled(false);
     // The old board's answer is no answer to the new one, even an empty one.
     TxtTraloi->setText(QString());

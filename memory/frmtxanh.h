@@ -93,6 +93,7 @@ private:
 
     // Created bottom of the drawing order first, so each later one covers the earlier ones.
     Picture* Image1;
+    QWidget* boardArea;  // holds ImgHinhnen and the tiles, in this order
     Picture* ImgHinhnen;
     ControlArray<Picture> OHinh{QStringLiteral("OHinh")};
     ControlArray<Picture> HINH{QStringLiteral("HINH")};

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,9 +69,9 @@ std::string vniText(const char* utf8)
     return vni::fromUnicode(QString::fromUtf8(utf8));
 }
 
-QImage pixels(const QPixmap& picture)
+QImage pixels(const QImage& picture)
 {
-    return picture.toImage().convertToFormat(QImage::Format_RGB32);
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage pixels(const fs::path& file)
@@ -134,12 +135,12 @@ protected:
     const Board& board() const { return window()->board(); }
     QString caption(const char* name) const { return control<QLabel>(name)->text(); }
 
+    // Where a control lies in the window, and its middle.
+    QRect place(const QWidget* c) const { return {c->mapTo(window(), QPoint()), c->size()}; }
+    QPoint middle(const QWidget* c) const { return place(c).center(); }
     // Clicks where the control lies, as the mouse would: what takes the click is whatever lies there.
-    void click(const char* name)
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, {}, control(name)->geometry().center());
-    }
-    void clickTile(int k) { QTest::mouseClick(window(), Qt::LeftButton, {}, tile(k)->geometry().center()); }
+    void click(const char* name) { QTest::mouseClick(window(), Qt::LeftButton, {}, middle(control(name))); }
+    void clickTile(int k) { QTest::mouseClick(window(), Qt::LeftButton, {}, middle(tile(k))); }
     // A timer's event, as the event loop delivers it when the interval is up; nothing when the
     // timer is not running.
     void fire(const char* name)
@@ -241,16 +242,25 @@ TEST_F(Memory, EveryControlHasItsPlaceStateTooltipAndStackingOrder)
         {"ImgHinhnen", {72, 81, 481, 320}, true, true, ""},
         {"Image1", {0, 0, 617, 481}, true, true, ""},
     };
-    const QObjectList& order = window()->children();
+    // The drawing order: each control above those before it, a control's children above it.
+    QWidgetList order;
+    const std::function<void(QWidget*)> flatten = [&](QWidget* parent) {
+        for (QObject* child : parent->children())
+            if (auto* widget = qobject_cast<QWidget*>(child)) {
+                order.push_back(widget);
+                flatten(widget);
+            }
+    };
+    flatten(window());
     qsizetype above = order.size();
     for (const auto& row : table) {
         QWidget* c = control(row.name);
         ASSERT_TRUE(c) << row.name;
         // Glyphs and the answer label size themselves to their captions: only their corner is fixed.
         if (row.geometry.width() == 0)
-            EXPECT_EQ(c->pos(), row.geometry.topLeft()) << row.name;
+            EXPECT_EQ(place(c).topLeft(), row.geometry.topLeft()) << row.name;
         else
-            EXPECT_EQ(c->geometry(), row.geometry) << row.name;
+            EXPECT_EQ(place(c), row.geometry) << row.name;
         EXPECT_EQ(c->isVisible(), row.visible) << row.name;
         EXPECT_EQ(c->isEnabled(), row.enabled) << row.name;
         EXPECT_EQ(c->toolTip(), QString::fromLatin1(row.tip)) << row.name;
@@ -260,7 +270,7 @@ TEST_F(Memory, EveryControlHasItsPlaceStateTooltipAndStackingOrder)
     }
     for (int k = 1; k <= 20; ++k) {
         const QRect expected(72 + 96 * ((k - 1) % 5), 80 + 80 * ((k - 1) / 5), 97, 81);
-        EXPECT_EQ(tile(k)->geometry(), expected) << k;  // neighbours share their border line
+        EXPECT_EQ(place(tile(k)), expected) << k;  // neighbours share their border line
         EXPECT_TRUE(tile(k)->stretches());
         EXPECT_EQ(tile(k)->border(), Picture::Border::FixedSingle);
         EXPECT_EQ(tile(k)->contentsRect(), QRect(1, 1, 95, 79));
@@ -369,7 +379,7 @@ TEST_F(Memory, AMatchGoesWithTheClickCueAndAMismatchTurnsBack400MsAfterTheSecond
     EXPECT_EQ(effects(), 1);
     EXPECT_EQ(effectFile(), "chon.wav");
     // The hidden picture shows where the pair was, and clicks there do nothing.
-    EXPECT_EQ(window()->childAt(tile(1)->geometry().center()), control("ImgHinhnen"));
+    EXPECT_EQ(window()->childAt(middle(tile(1))), control("ImgHinhnen"));
     clickTile(1);
     EXPECT_EQ(board().picksInTurn(), 0);
 }
@@ -699,20 +709,20 @@ TEST_F(Memory, GlyphsTurnRedUnderTheMouseUntilItCrossesTheBackground)
     open();
     const QColor red(0xFF, 0, 0), normal(0xC0, 0, 0);
     const auto colour = [this](const char* name) { return control<GlyphLabel>(name)->textColor(); };
-    const QPoint background(20, 300), onTile = tile(1)->geometry().center();
+    const QPoint background(20, 300), onTile = middle(tile(1));
     for (const char* name : {"LbTraloitruoc", "LbChoiLai", "LBThoat"}) {
-        QTest::mouseMove(window(), control(name)->geometry().center());
+        QTest::mouseMove(window(), middle(control(name)));
         EXPECT_EQ(colour(name), red) << name;
         QTest::mouseMove(window(), onTile);
         EXPECT_EQ(colour(name), red) << name << " after a tile";
         // Over the disabled key the mouse reaches the window, not the background beneath it.
-        QTest::mouseMove(window(), control("LbChiaKhoa")->geometry().center());
+        QTest::mouseMove(window(), middle(control("LbChiaKhoa")));
         EXPECT_EQ(colour(name), red) << name << " after the disabled key";
         QTest::mouseMove(window(), background);
         EXPECT_EQ(colour(name), normal) << name;
     }
     completeBoard();
-    QTest::mouseMove(window(), control("LbChiaKhoa")->geometry().center());
+    QTest::mouseMove(window(), middle(control("LbChiaKhoa")));
     EXPECT_EQ(colour("LbChiaKhoa"), red);
     QTest::mouseMove(window(), background);
     EXPECT_EQ(colour("LbChiaKhoa"), normal);
