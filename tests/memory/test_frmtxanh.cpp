@@ -429,7 +429,7 @@ TEST_F(Memory, FacesStayWithTheirPlacesWhateverTheyHide)
     EXPECT_EQ(pixels(tile(7)->picture()), face(7));
 }
 
-TEST_F(Memory, TheTenthPairAppLaudsOpensTheAnswerBoxWithTheFocusAndEnablesTheKey)
+TEST_F(Memory, TheTenthPairApplaudsOpensTheAnswerBoxWithTheFocusAndEnablesTheKey)
 {
     open();
     activate();
