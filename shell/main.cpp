@@ -1,5 +1,7 @@
 #include "assets/forms.h"
 #include "browser/frmcadao.h"
+#include "common/random.h"
+#include "memory/frmtxanh.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
 #include "sound/mediaplayer.h"
@@ -14,12 +16,15 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);  // each move may arm a cue
     tucngu::Application::setApplicationName(QStringLiteral("tucngu"));
     tucngu::Host host;
+    tucngu::ClockRandom random;
     std::unique_ptr<tucngu::FrmChinh> menu;
     return app.run([&] {
         tucngu::initResources();
         tucngu::Application::setWindowIcon(QIcon(QStringLiteral(":/forms/FrmChinh.ico")));
         host.registerActivity(tucngu::Activity::Browser,
                               [](tucngu::Host& h) { return std::make_unique<tucngu::FrmCadao>(h); });
+        host.registerActivity(tucngu::Activity::Memory,
+                              [&](tucngu::Host& h) { return std::make_unique<tucngu::FrmTXanh>(h, random); });
         menu = std::make_unique<tucngu::FrmChinh>(host);
         host.setMainMenu(menu.get());
         menu->load();

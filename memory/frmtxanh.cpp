@@ -1,0 +1,405 @@
+#include "memory/frmtxanh.h"
+
+#include "assets/forms.h"
+#include "common/appfolder.h"
+#include "common/twips.h"
+#include "common/vni.h"
+#include "memory/answer.h"
+#include "memory/picture.h"
+#include "ui/fonts.h"
+#include "ui/host.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <cmath>
+
+namespace tucngu {
+namespace {
+
+constexpr quint32 GlyphColour = 0x000000C0;
+constexpr quint32 ClockColour = 0x00FF0000;
+constexpr int EscKey = 27;
+// The board's area: where the grid of tiles spans.
+constexpr int BoardLeft = 1080;
+constexpr int BoardTop = 1200;
+constexpr int EnterKey = 13;
+
+constexpr std::string_view MusicFile = "sound\\NhacNen.mid";
+constexpr std::string_view SpeakerOn = "image\\loaphat.jpg";
+constexpr std::string_view SpeakerOff = "image\\loatat.jpg";
+
+struct Place {
+    int left;
+    int top;
+};
+// HINH(1..10): never shown, so their places only follow the design.
+constexpr Place holderPlaces[memory::PairCount] = {{9000, 3000}, {8760, 1080}, {8760, 1440}, {8760, 3960},
+                                                   {8760, 1800}, {8760, 4680}, {8760, 5160}, {9000, 3600},
+                                                   {8730, 3150}, {8820, 2385}};
+
+Picture* makePicture(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     bool stretch, Picture::Border border = Picture::Border::None)
+{
+    auto* picture = new Picture(parent, QString::fromLatin1(name), stretch, border);
+    picture->setTwips(left, top, width, height);
+    return picture;
+}
+
+GlyphLabel* makeGlyph(QWidget* parent, const char* name, char caption, double points, int left, int top,
+                      int width, int height, Qt::Alignment alignment, const char* tip)
+{
+    auto* glyph = new GlyphLabel(parent, QString::fromLatin1(name), SymbolFont::Webdings, caption, points,
+                                 false, vbColor(GlyphColour));
+    glyph->setTwips(left, top, width, height);
+    glyph->setAlignment(alignment | Qt::AlignTop);
+    glyph->sizeToCaption();
+    glyph->setToolTip(QString::fromLatin1(tip));
+    glyph->setTurnsRedUnderMouse(true);
+    return glyph;
+}
+
+Control* makeClockLabel(QWidget* parent, const char* name, const char* caption, bool bold, int left, int top,
+                        int width, int height, Qt::Alignment alignment)
+{
+    auto* label = new Control(parent, QString::fromLatin1(name));
+    label->setTwips(left, top, width, height);
+    label->setFont(textFont(12, bold));
+    label->setTextColor(vbColor(ClockColour));
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setText(QString::fromLatin1(caption));
+    return label;
+}
+
+void selectRow(ListBox* list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
+}  // namespace
+
+FrmTXanh::FrmTXanh(Host& host, RandomSource& random)
+    : Window(host, {.name = "FrmTXanh",
+                    .title = QStringLiteral("Luyen Tri  Nho"),
+                    .widthTwips = WidthTwips,
+                    .heightTwips = HeightTwips,
+                    .offsetTwips = -200,
+                    .flags = Qt::Tool | Qt::FramelessWindowHint}),
+      random_(random), board_(*this, random), answer_("Label1")
+{
+    initResources();
+
+    Image1 = makePicture(this, "Image1", 0, 0, 9255, 7215, true);
+    Image1->setPictureResource(QStringLiteral(":/forms/FrmTXanh-Image1.jpg"));
+    // The tiles and the hidden picture beneath them, placed in the window's twips.
+    boardArea = new QWidget(this);
+    boardArea->setObjectName(QStringLiteral("BoardArea"));
+    boardArea->setGeometry(twipsRect(BoardLeft, BoardTop, 8295 - BoardLeft, 6015 - BoardTop));
+    ImgHinhnen = makePicture(boardArea, "ImgHinhnen", 1080 - BoardLeft, 1215 - BoardTop, 7215, 4800, true);
+    for (int k = 1; k <= memory::TileCount; ++k) {
+        const QRect place = memory::tileTwips(k);
+        auto* tile = makePicture(boardArea, "OHinh", place.x() - BoardLeft, place.y() - BoardTop,
+                                 place.width(), place.height(), true, Picture::Border::FixedSingle);
+        OHinh.adopt(k, tile);
+    }
+    for (int n = 1; n <= memory::PairCount; ++n) {
+        const Place& at = holderPlaces[n - 1];
+        auto* holder = makePicture(this, "HINH", at.left, at.top, 975, 855, true);
+        holder->setPictureResource(QStringLiteral(":/forms/FrmTXanh-HINH.gif"));
+        holder->hide();
+        HINH.adopt(n, holder);
+    }
+
+    Lbphut = makeClockLabel(this, "Lbphut", "0", true, 8160, 6270, 495, 315, Qt::AlignRight);
+    Lbgiay = makeClockLabel(this, "Lbgiay", "0", true, 8805, 6270, 735, 435, Qt::AlignLeft);
+    Label2 = makeClockLabel(this, "Label2", ":", false, 8640, 6270, 135, 435, Qt::AlignRight);
+    LBThoat = makeGlyph(this, "LBThoat", 'r', 14.25, 8760, 6720, 285, 360, Qt::AlignRight, "Thoat ...");
+    ImgLoa = makePicture(this, "ImgLoa", 8400, 720, 465, 465, false);
+    ImgLoa->setPictureResource(QStringLiteral(":/forms/FrmTXanh-ImgLoa.jpg"));
+    ImgLoa->setToolTip(QStringLiteral("Bat/Tat nhac nen ..."));
+    LbChoiLai =
+        makeGlyph(this, "LbChoiLai", 'q', 14.25, 8400, 6720, 285, 360, Qt::AlignRight, "Choi lai ...");
+    LbChiaKhoa = makeGlyph(this, "LbChiaKhoa", static_cast<char>(0xD1), 30, 7440, 6555, 600, 630,
+                           Qt::AlignLeft, "Xem dap an ...");
+
+    LbDapan = new Control(this, QStringLiteral("LbDapan"));
+    LbDapan->setTwips(3240, 120, 480, 195);
+    LbDapan->setAutoFillBackground(true);
+    QPalette caption = LbDapan->palette();
+    caption.setColor(QPalette::Window, vbColor(0x80000009));
+    LbDapan->setPalette(caption);
+    LbDapan->setText(QStringLiteral("Label1"));
+    LbDapan->hide();
+
+    Imgchucmung = makePicture(this, "Imgchucmung", 3240, 2040, 2100, 3450, false);
+    Imgchucmung->setPictureResource(QStringLiteral(":/forms/FrmTXanh-Imgchucmung.jpg"));
+    LbTraloitruoc = makeGlyph(this, "LbTraloitruoc", 's', 14.25, 8040, 6705, 285, 360, Qt::AlignRight,
+                              "Bat / Tat hop thoai Tra loi...");
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setParent(this);
+    Timer1.setInterval(memory::EvaluationDelayMs);
+    Timer1.setSingleShot(true);
+    Timer2.setObjectName(QStringLiteral("Timer2"));
+    Timer2.setParent(this);
+    Timer2.setInterval(1000);
+
+    lstNen = new ListBox(this, QStringLiteral("lstNen"));
+    lstNen->setTwips(120, 120, 1425, 450);
+    lstNen->hide();
+    LstDapan = new ListBox(this, QStringLiteral("LstDapan"));
+    LstDapan->setTwips(1560, 120, 1575, 450);
+    LstDapan->hide();
+
+    TxtTraloi = new LineEdit(this, QStringLiteral("TxtTraloi"));
+    TxtTraloi->setTwips(120, 6550, 6735, 600);
+    TxtTraloi->setAlignment(Qt::AlignCenter);
+    TxtTraloi->setFont(textFont(14.25, false));
+    TxtTraloi->setColors(vbColor(0x00C0FFC0), vbColor(0x00FF0000));
+    TxtTraloi->setToolTip(QStringLiteral("Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI"));
+    TxtTraloi->hide();
+
+    OHinh.onClick([this](int k) { OHinh_Click(k); });
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    connect(&clock_, &memory::GameClock::minutesChanged, Lbphut,
+            [this](int minutes) { Lbphut->setText(QString::number(minutes)); });
+    connect(&clock_, &memory::GameClock::secondsChanged, Lbgiay,
+            [this](int seconds) { Lbgiay->setText(QString::number(seconds)); });
+    connect(TxtTraloi, &QLineEdit::textChanged, this, [this] { TxtTraloi_Change(); });
+    connect(TxtTraloi, &LineEdit::keyDown, this, [this](int code) { TxtTraloi_KeyDown(code); });
+    connect(LbChiaKhoa, &Control::clicked, this, [this] { LbChiaKhoa_Click(); });
+    connect(LbTraloitruoc, &Control::clicked, this, [this] { LbTraloitruoc_Click(); });
+    connect(LbChoiLai, &Control::clicked, this, [this] { LbChoiLai_Click(); });
+    connect(LBThoat, &Control::clicked, this, [this] { LBThoat_Click(); });
+    connect(ImgLoa, &Control::clicked, this, [this] { ImgLoa_Click(); });
+    connect(Image1, &Control::mouseMoved, this,
+            [this](Qt::MouseButtons, QPoint position) { Image1_MouseMove(position); });
+
+    // The clock counts from the window's creation to its unload.
+    Timer2.start();
+}
+
+void FrmTXanh::Form_Load()
+{
+    loadSequence();
+}
+
+// Also play again: every board starts here.
+void FrmTXanh::loadSequence()
+{
+    loading_ = true;
+    appFolder_ = AppFolder::root();
+    place();
+    MP2.setFileName(AppFolder::resolve(appFolder_, memory::ClickSound));
+    MP.setFileName(AppFolder::resolve(appFolder_, MusicFile));
+    MP.play();
+    board_.loadPairPictures();
+    // The board comes back whole: tiles shown inside a hidden area each spare the desktop a
+    // question about where the mouse is.
+    boardArea->hide();
+    board_.showFaces();
+    Imgchucmung->move(toPixels(std::nearbyint((WidthTwips - 2100) / 2.0)),
+                      toPixels(std::nearbyint((HeightTwips - 3450) / 2.0)));
+    Imgchucmung->hide();
+    ImgHinhnen->show();
+    boardArea->show();
+    LbChiaKhoa->setEnabled(false);
+    // The old board's answer is no answer to the new one, even an empty one.
+    TxtTraloi->setText(QString());
+    TxtTraloi->hide();
+    board_.resetPairsFound();
+    clock_.reset();
+    musicOn = True16;
+    // The music starts again, so the loudspeaker says so.
+    ImgLoa->loadPicture(AppFolder::resolve(appFolder_, SpeakerOn));
+    PickPicture();
+    board_.ShuffleTiles();
+    loading_ = false;
+}
+
+void FrmTXanh::PickPicture()
+{
+    memory::PictureChoice choice = memory::PickPicture(appFolder_, random_);
+    const int a = choice.index;
+    lstNen->setItems(std::move(choice.lstNen));
+    selectRow(lstNen, a);
+    ImgHinhnen->loadPicture(choice.picture);
+    hiddenPicture_ = choice.picture;
+    LstDapan->setItems(std::move(choice.LstDapan));
+    selectRow(LstDapan, a);
+    answer_ = std::move(choice.answer);
+    LbDapan->setText(vni::toUnicode(answer_));
+    LbDapan->adjustSize();
+}
+
+void FrmTXanh::OHinh_Click(int k)
+{
+    board_.pickTile(k);
+}
+
+void FrmTXanh::Timer1_Timer()
+{
+    board_.evaluate();
+}
+
+void FrmTXanh::Timer2_Timer()
+{
+    clock_.tick();
+}
+
+void FrmTXanh::TxtTraloi_Change()
+{
+    if (loading_)
+        return;
+    if (memory::checkTypedAnswer(TxtTraloi->text(), answer_))
+        correctAnswer();
+}
+
+void FrmTXanh::correctAnswer()
+{
+    MP2.setFileName(AppFolder::resolve(appFolder_, memory::Applause));
+    MP2.play();
+    LbChiaKhoa->setEnabled(false);
+    ImgHinhnen->hide();
+    Imgchucmung->show();
+    board_.removeAllTiles();
+}
+
+void FrmTXanh::TxtTraloi_KeyDown(int keyCode)
+{
+    if (keyCode != EnterKey)
+        return;
+    TxtTraloi->setText(memory::normalizeBoxText(TxtTraloi->text()));
+    TxtTraloi->setSelStart(static_cast<int>(TxtTraloi->text().size()));
+}
+
+void FrmTXanh::LbChiaKhoa_Click()
+{
+    LbChiaKhoa->setEnabled(false);
+    TxtTraloi->setText(LbDapan->text());
+}
+
+void FrmTXanh::LbTraloitruoc_Click()
+{
+    TxtTraloi->setVisible(TxtTraloi->isHidden());
+}
+
+void FrmTXanh::LbChoiLai_Click()
+{
+    loadSequence();
+}
+
+void FrmTXanh::LBThoat_Click()
+{
+    host().showMainMenu();
+    unload();
+}
+
+void FrmTXanh::ImgLoa_Click()
+{
+    musicOn = musicOn == True16 ? False16 : True16;
+    if (musicOn == True16) {
+        MP.play();
+        ImgLoa->loadPicture(AppFolder::resolve(appFolder_, SpeakerOn));
+    } else {
+        MP.stop();
+        ImgLoa->loadPicture(AppFolder::resolve(appFolder_, SpeakerOff));
+    }
+}
+
+void FrmTXanh::Form_Unload()
+{
+    MP.stop();
+    MP2.stop();
+}
+
+void FrmTXanh::keyPressEvent(QKeyEvent* event)
+{
+    // The window previews no keys: what a control of it types stays that control's.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QString text = event->text();
+    if (!text.isEmpty())
+        Form_KeyPress(text.front().unicode());
+    else if (event->key() == Qt::Key_Escape)
+        Form_KeyPress(EscKey);
+}
+
+void FrmTXanh::Form_KeyPress(int keyAscii)
+{
+    // The whole program ends at once, without any window's unload handling.
+    if (keyAscii == EscKey)
+        QApplication::exit(0);
+}
+
+void FrmTXanh::Image1_MouseMove(QPoint position)
+{
+    // The mouse over a disabled control reaches the window, not the picture beneath the control.
+    for (Control* control : findChildren<Control*>(Qt::FindDirectChildrenOnly))
+        if (control != Image1 && !control->isHidden() && !control->isEnabled() &&
+            control->geometry().contains(Image1->mapToParent(position)))
+            return;
+    restoreGlyphColours();
+}
+
+void FrmTXanh::loadPairPicture(int n)
+{
+    HINH(n).loadPicture(AppFolder::resolve(appFolder_, memory::pairPictureFile(n)));
+}
+
+void FrmTXanh::showTile(int k)
+{
+    OHinh(k).show();
+}
+
+void FrmTXanh::showFace(int k)
+{
+    OHinh(k).loadPicture(AppFolder::resolve(appFolder_, memory::faceFile(k)));
+}
+
+void FrmTXanh::showPairPicture(int k, int n)
+{
+    OHinh(k).setPicture(HINH(n).picture());
+}
+
+void FrmTXanh::removeTile(int k)
+{
+    OHinh(k).hide();
+}
+
+void FrmTXanh::selectEffect(std::string_view file)
+{
+    MP2.setFileName(AppFolder::resolve(appFolder_, file));
+}
+
+void FrmTXanh::playEffect()
+{
+    MP2.play();
+}
+
+void FrmTXanh::armEvaluation()
+{
+    Timer1.start();
+}
+
+void FrmTXanh::disarmEvaluation()
+{
+    Timer1.stop();
+}
+
+void FrmTXanh::showAnswerBox()
+{
+    TxtTraloi->show();
+    TxtTraloi->setFocus();
+}
+
+void FrmTXanh::enableKey()
+{
+    LbChiaKhoa->setEnabled(true);
+}
+
+}  // namespace tucngu

@@ -1,0 +1,115 @@
+#pragma once
+// The memory game window: twenty numbered tiles over a hidden picture, the answer box with its
+// glyphs, the clock, the music and its loudspeaker switch, play again and exit. The board, the
+// picture choice, the answer rule and the clock are the logic of memory/; this window shows them.
+
+#include "common/checked.h"
+#include "common/random.h"
+#include "memory/board.h"
+#include "memory/clock.h"
+#include "sound/mediaplayer.h"
+#include "ui/controlarray.h"
+#include "ui/glyph.h"
+#include "ui/lineedit.h"
+#include "ui/listbox.h"
+#include "ui/picture.h"
+#include "ui/window.h"
+
+#include <QTimer>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tucngu {
+
+class FrmTXanh : public Window, private memory::BoardView {
+    Q_OBJECT
+public:
+    FrmTXanh(Host& host, RandomSource& random);
+
+    static constexpr int WidthTwips = 9285;
+    static constexpr int HeightTwips = 7230;
+
+    // What the window's state reads as from outside, for tests and measurements.
+    const memory::Board& board() const { return board_; }
+    const memory::GameClock& clock() const { return clock_; }
+    const MediaPlayer& music() const { return MP; }
+    const MediaPlayer& effects() const { return MP2; }
+    std::int16_t musicOnFlag() const { return musicOn; }
+    const std::string& answer() const { return answer_; }  // LbDapan's caption, VNI
+    const std::filesystem::path& hiddenPicture() const { return hiddenPicture_; }
+
+    // Play again: the whole load sequence on the open window (the Click of LbChoiLai).
+    void playAgain() { LbChoiLai_Click(); }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void loadSequence();
+    void PickPicture();
+    void Form_KeyPress(int keyAscii);
+
+    void OHinh_Click(int k);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void TxtTraloi_Change();
+    void TxtTraloi_KeyDown(int keyCode);
+    void LbChiaKhoa_Click();
+    void LbTraloitruoc_Click();
+    void LbChoiLai_Click();
+    void LBThoat_Click();
+    void ImgLoa_Click();
+    void Image1_MouseMove(QPoint position);
+    void correctAnswer();
+
+    // memory::BoardView
+    void loadPairPicture(int n) override;
+    void showTile(int k) override;
+    void showFace(int k) override;
+    void showPairPicture(int k, int n) override;
+    void removeTile(int k) override;
+    void selectEffect(std::string_view file) override;
+    void playEffect() override;
+    void armEvaluation() override;
+    void disarmEvaluation() override;
+    void showAnswerBox() override;
+    void enableKey() override;
+
+    RandomSource& random_;
+    memory::Board board_;
+    memory::GameClock clock_;
+    std::int16_t musicOn = 0;  // -1 true, 0 false
+    std::string answer_;       // the chosen picture's normalised answer, VNI
+    std::filesystem::path appFolder_;
+    std::filesystem::path hiddenPicture_;
+    bool loading_ = false;  // inside the load sequence
+    MediaPlayer MP{0};
+    MediaPlayer MP2{0};
+    QTimer Timer1;
+    QTimer Timer2;
+
+    // Created bottom of the drawing order first, so each later one covers the earlier ones.
+    Picture* Image1;
+    QWidget* boardArea;  // holds ImgHinhnen and the tiles, in this order
+    Picture* ImgHinhnen;
+    ControlArray<Picture> OHinh{QStringLiteral("OHinh")};
+    ControlArray<Picture> HINH{QStringLiteral("HINH")};
+    Control* Lbphut;
+    Control* Lbgiay;
+    Control* Label2;
+    GlyphLabel* LBThoat;
+    Picture* ImgLoa;
+    GlyphLabel* LbChoiLai;
+    GlyphLabel* LbChiaKhoa;
+    Control* LbDapan;
+    Picture* Imgchucmung;
+    GlyphLabel* LbTraloitruoc;
+    ListBox* lstNen;
+    ListBox* LstDapan;
+    LineEdit* TxtTraloi;
+};
+
+}  // namespace tucngu

@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The memory game in a real X window, from a copy of the application folder whose picture folder
+# holds one hidden picture: opened from the main menu's bottom oval, the whole board played with
+# the mouse (pairs found from screenshots of turned tiles), the click cues and the applause found in
+# the recorded audio, the answer typed with its diacritics, the congratulation seen, the music
+# switched off and heard to stop, and the exit glyph back to the main menu.
+# Usage: realwindow.sh APP_DIR SOURCE_DIR FIND_CUES   (run under xvfb-run with a 1024x768 screen)
+# With KEEP=FOLDER its screenshots and recorded audio are kept there.
+set -euo pipefail
+built=$1
+src=$2
+find_cues=$3
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+app=$work/app
+cp -r "$built" "$app"
+rm -rf "$app/image/Nen"
+mkdir "$app/image/Nen"
+cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
+printf 'Qua\xfb d\xf6a ha\xe1u\r\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in VNI
+hidden=$app/image/Nen/duahau.jpg
+
+audio=$work/audio.raw
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio
+"$app/tucngu" >"$work/out.log" 2>&1 &
+pid=$!
+
+# Seconds of sound written so far: the disk driver writes 44100 stereo 16-bit frames a second.
+now() { awk -v b="$(stat -c %s "$audio")" 'BEGIN { printf "%.3f", b / 176400 }'; }
+# compare exits 1 when the pictures differ at all; only its figure matters here.
+rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -E 's/.*\((.*)\).*/\1/'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# The loudest sample between two times (seconds) of the capture.
+peak() {
+  python3 -c '
+import array, sys
+f, a, b = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+data = open(f, "rb").read()[int(a * 44100) * 4:int(b * 44100) * 4]
+s = array.array("h"); s.frombytes(data[:len(data) // 2 * 2])
+print(max(map(abs, s), default=0))' "$audio" "$1" "$2"
+}
+
+menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
+xdotool mousemove $((MENU_X + 60)) $((MENU_Y + 60))
+sleep 0.3
+xdotool mousemove $((MENU_X + 356)) $((MENU_Y + 368))
+sleep 0.3
+xdotool click 1
+game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
+sleep 0.5
+read -r X Y W H < <(xwininfo -id "$game" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+echo "game window at $X,$Y size ${W}x$H"
+# 1024x768 screen: centred across, 200 twips above the centre.
+[ "$X,$Y,$W,$H" = "203,130,619,482" ] || fail "window at $X,$Y ${W}x$H, expected 203,130 619x482"
+xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the main menu is still shown"
+
+shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
+column() { echo $((($1 - 1) % 5)); }
+row() { echo $((($1 - 1) / 5)); }
+tileshot() { shot $((73 + 96 * $(column "$1"))) $((81 + 80 * $(row "$1"))) 95 79 "$2"; }
+clicktile() { xdotool mousemove $((X + 120 + 96 * $(column "$1"))) $((Y + 120 + 80 * $(row "$1"))) click 1; }
+
+# What a tile can show, at the size of its inside: pair pictures, its face, or the hidden picture
+# where it was removed (shown at its own size, so the crop is exact).
+for n in $(seq 10); do convert "$app/image/$n.gif" -resize '95x79!' "$work/pair$n.png"; done
+for k in $(seq 20); do
+  convert "$app/image/so$k.jpg" -resize '95x79!' "$work/face$k.png"
+  convert "$hidden" -crop "95x79+$((1 + 96 * $(column "$k")))+$((80 * $(row "$k")))" +repage "$work/gone$k.png"
+done
+# Prints what tile k shows in a shot: a pair number, "face" or "gone".
+classify() {
+  local best="" bestd=9 d name
+  for name in $(seq 10) face gone; do
+    case $name in face | gone) ref="$work/$name$1.png" ;; *) ref="$work/pair$name.png" ;; esac
+    d=$(rmse "$2" "$ref")
+    if below "$d" "$bestd"; then best=$name bestd=$d; fi
+  done
+  below "$bestd" 0.12 || fail "tile $1 shows nothing known (nearest $best at $bestd)"
+  echo "$best"
+}
+
+declare -A picture=() gone=()
+matches=()
+keyshot() { shot 496 437 40 40 "$1"; }
+keyshot "$work/key-before.png"
+found=0
+turns=0
+while [ "$found" -lt 10 ]; do
+  turns=$((turns + 1))
+  [ "$turns" -le 40 ] || fail "the board is not done after 40 turns"
+  a="" b=""
+  # A pair already seen is taken at once.
+  for i in $(seq 20); do
+    [ -z "${gone[$i]:-}" ] && [ -n "${picture[$i]:-}" ] || continue
+    for j in $(seq $((i + 1)) 20); do
+      if [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$i]}" ]; then a=$i b=$j; break 2; fi
+    done
+  done
+  if [ -z "$a" ]; then
+    for i in $(seq 20); do
+      if [ -z "${gone[$i]:-}" ] && [ -z "${picture[$i]:-}" ]; then a=$i; break; fi
+    done
+    clicktile "$a"
+    sleep 0.25
+    tileshot "$a" "$work/turned.png"
+    picture[$a]=$(classify "$a" "$work/turned.png")
+    [ "${picture[$a]}" != face ] && [ "${picture[$a]}" != gone ] || fail "tile $a did not turn"
+    for j in $(seq 20); do
+      if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$a]}" ]; then b=$j; break; fi
+    done
+    if [ -z "$b" ]; then
+      for j in $(seq 20); do
+        if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ -z "${picture[$j]:-}" ]; then b=$j; break; fi
+      done
+    fi
+  else
+    clicktile "$a"
+    sleep 0.1
+  fi
+  at=$(now)
+  clicktile "$b"
+  # Within the 400 ms before the evaluation: the second pick is still turned.
+  sleep 0.1
+  tileshot "$b" "$work/second.png"
+  seen=$(classify "$b" "$work/second.png")
+  [ "$seen" = face ] || [ "$seen" = gone ] || picture[$b]=$seen
+  sleep 0.7
+  tileshot "$a" "$work/after.png"
+  after=$(classify "$a" "$work/after.png")
+  if [ "$after" = gone ]; then
+    picture[$b]=${picture[$a]}
+    gone[$a]=1 gone[$b]=1
+    found=$((found + 1))
+    matches+=("$at")
+    echo "pair ${picture[$a]}: tiles $a and $b, second pick at $at s of sound"
+  else
+    [ "$after" = face ] || fail "tile $a shows $after after its turn"
+    [ "${picture[$b]:-}" != "${picture[$a]}" ] || fail "tiles $a and $b both show ${picture[$a]} but stay"
+  fi
+done
+echo "board done in $turns turns"
+
+# Every tile gone: the board shows the hidden picture whole.
+shot 72 81 481 320 "$work/board.png"
+d=$(rmse "$work/board.png" "$hidden")
+echo "board against the hidden picture: RMSE $d"
+below "$d" 0.03 || fail "the hidden picture is not uncovered"
+# The answer box is open and the key glyph is enabled.
+shot 0 0 619 482 "$work/complete.png"
+boxcolour=$(convert "$work/complete.png" -format '%[pixel:p{20,445}]' info:)
+[ "$boxcolour" = "srgb(192,255,192)" ] || fail "the answer box is not shown ($boxcolour)"
+keyshot "$work/key-after.png"
+d=$(rmse "$work/key-before.png" "$work/key-after.png")
+below 0.05 "$d" || fail "the key glyph looks as it did while disabled (RMSE $d)"
+
+# The cues, from the recorded audio: each pair's click 400 ms after its second pick. The tenth
+# pair's applause takes the same player over at once, so its click is cut off: not heard at all, or
+# its first few milliseconds when the mixer ran between the two.
+sleep 2.5
+"$find_cues" "$audio" "$app/sound/chon.wav" >"$work/clicks.txt"
+"$find_cues" "$audio" "$app/sound/votay.wav" >"$work/applause.txt"
+echo "click cues: $(tail -n +2 "$work/clicks.txt" | cut -d' ' -f1 | tr '\n' ' ')"
+echo "applause:   $(tail -n +2 "$work/applause.txt" | cut -d' ' -f1 | tr '\n' ' ')"
+mapfile -t clicks < <(tail -n +2 "$work/clicks.txt" | cut -d' ' -f1)
+mapfile -t applause < <(tail -n +2 "$work/applause.txt" | cut -d' ' -f1)
+[ "${#clicks[@]}" -eq 9 ] || [ "${#clicks[@]}" -eq 10 ] || fail "${#clicks[@]} click cues heard, expected 9 or 10"
+[ "${#applause[@]}" -eq 1 ] || fail "${#applause[@]} applause heard, expected 1"
+near() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b - 0.4; exit !(d > -0.15 && d < 0.25) }'; }
+for i in $(seq 0 $((${#clicks[@]} - 1))); do
+  near "${clicks[$i]}" "${matches[$i]}" || fail "click $((i + 1)) at ${clicks[$i]} s, pair found at ${matches[$i]} s"
+done
+near "${applause[0]}" "${matches[9]}" || fail "applause at ${applause[0]} s, tenth pair at ${matches[9]} s"
+
+# The answer, typed with its diacritics: with its spaces it does not match yet; Enter takes them out.
+congratulation() {
+  shot 239 126 140 230 "$work/scroll.png"
+  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
+}
+xdotool type --delay 60 'quả dưa hấu'
+sleep 0.4
+congratulation && fail "the congratulation shows before Enter"
+typed=$(now)
+xdotool key Return
+sleep 0.4
+congratulation || fail "no congratulation after the answer (did the typed letters arrive?)"
+shot 0 0 619 482 "$work/won.png"
+# Left of the scroll the board's place is the white middle of the background again.
+convert "$work/won.png" -crop 160x320+72+81 +repage "$work/left.png"
+[ "$(convert "$work/left.png" -format '%[fx:minima.intensity>0.9]' info:)" = 1 ] ||
+  fail "tiles or the hidden picture still show"
+
+# The music switched off: heard before the click, silence after it.
+sleep 2.5
+before=$(now)
+xdotool mousemove $((X + 575)) $((Y + 63)) click 1
+sleep 0.1
+off=$(now)
+sleep 1.5
+end=$(now)
+loud=$(peak "$(awk -v t="$before" 'BEGIN { print t - 1.0 }')" "$before")
+quiet=$(peak "$(awk -v t="$off" 'BEGIN { print t + 0.2 }')" "$end")
+echo "music: peak $loud in the second before the loudspeaker, $quiet after it"
+[ "$loud" -gt 1000 ] || fail "no music before the loudspeaker click"
+[ "$quiet" -lt 50 ] || fail "the music goes on after the loudspeaker click"
+shot 560 48 31 31 "$work/speaker.png"
+below "$(rmse "$work/speaker.png" "$app/image/loatat.jpg")" 0.05 || fail "the loudspeaker does not show off"
+"$find_cues" "$audio" "$app/sound/votay.wav" >"$work/applause.txt"
+echo "applause:   $(tail -n +2 "$work/applause.txt" | cut -d' ' -f1 | tr '\n' ' ')(Enter at $typed s)"
+awk -v t="$typed" 'NR > 1 && $1 >= t { n++ } END { exit !(n == 1) }' "$work/applause.txt" || fail "no applause for the answer"
+
+# The exit glyph: back to the main menu.
+xdotool mousemove $((X + 592)) $((Y + 457)) click 1
+sleep 0.5
+xdotool search --onlyvisible --name '^Luyen Tri  Nho$' >/dev/null && fail "the game window is still shown"
+xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu is not shown again"
+# Its left half: the right one still shows the game's preview, as the mouse left it.
+import -window root -crop 280x450+"$MENU_X"+"$MENU_Y" +repage "$work/menu.png"
+convert "$src/assets/forms/FrmChinh.jpg" -crop 280x450+0+0 +repage "$work/menu-picture.png"
+d=$(rmse "$work/menu.png" "$work/menu-picture.png")
+echo "main menu against its picture: RMSE $d"
+below "$d" 0.05 || fail "the main menu is not drawn"
+
+xdotool mousemove $((MENU_X + 508)) $((MENU_Y + 428)) click 1
+status=0
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the exit glyph"
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+cat "$work/out.log"
+echo "PASS"

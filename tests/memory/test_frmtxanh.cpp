@@ -1,0 +1,795 @@
+#define QTEST_QPA_MOUSE_HANDLING  // events go through the window, which finds the control under the mouse
+#include "common/appfolder.h"
+#include "common/failure.h"
+#include "common/vni.h"
+#include "memory/frmtxanh.h"
+#include "tests/support/fixedrandom.h"
+#include "tests/support/testsupport.h"
+#include "ui/host.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace tucngu;
+using memory::Board;
+
+namespace {
+
+// The main menu the game goes back to.
+class Menu : public Window {
+public:
+    explicit Menu(Host& host)
+        : Window(host, {.name = "Menu",
+                        .title = QStringLiteral("Menu"),
+                        .widthTwips = 1500,
+                        .heightTwips = 1500,
+                        .offsetTwips = 0,
+                        .flags = Qt::Tool})
+    {
+    }
+};
+
+// A random value that draws d from 1 to 20.
+double drawing(int d)
+{
+    return (d - 0.5) / 20.0;
+}
+
+// Two boards: the first hides pair k behind tiles k and k + 10 and picks the first hidden
+// picture; the second deals from the other end (tiles k and k + 10 hide pair 11 - k) and picks
+// the last picture. Then the sequence starts over.
+std::vector<double> twoBoards()
+{
+    std::vector<double> values{0.0};
+    for (int d = 1; d <= 20; ++d)
+        values.push_back(drawing(d));
+    values.push_back(0.999);
+    for (int d = 20; d >= 1; --d)
+        values.push_back(drawing(d));
+    return values;
+}
+
+void writeFile(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string vniText(const char* utf8)
+{
+    return vni::fromUnicode(QString::fromUtf8(utf8));
+}
+
+QImage pixels(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage pixels(const fs::path& file)
+{
+    return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+class Memory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(test::appDir() / "sound", dir / "sound", fs::copy_options::recursive);
+        fs::copy(test::appDir() / "image", dir / "image", fs::copy_options::recursive);
+        fs::remove_all(dir / "image" / "Nen");
+        fs::create_directory(dir / "image" / "Nen");
+        fs::copy(test::appDir() / "image" / "Nen" / "ga.jpg", dir / "image" / "Nen" / "a.jpg");
+        fs::copy(test::appDir() / "image" / "Nen" / "voi.jpg", dir / "image" / "Nen" / "b.jpg");
+        writeAnswers(vniText("Con gà\r\nCon voi\r\n"));
+        AppFolder::setRoot(dir.path());
+        menu = std::make_unique<Menu>(host);
+        host.setMainMenu(menu.get());
+        host.registerActivity(Activity::Memory,
+                              [this](Host& h) { return std::make_unique<FrmTXanh>(h, random); });
+    }
+    void TearDown() override
+    {
+        if (window()) {
+            QTest::mouseMove(window(), QPoint(-50, -50));
+            host.unload(*window());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFolder::setRoot(test::appDir());
+    }
+
+    void writeAnswers(const std::string& vni) { writeFile(dir / "image" / "Nen" / "TL.txt", vni); }
+    void open()
+    {
+        host.show(Activity::Memory);
+        ASSERT_TRUE(window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    void activate()
+    {
+        QApplication::setActiveWindow(window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    }
+    FrmTXanh* window() const { return static_cast<FrmTXanh*>(host.window(Activity::Memory)); }
+    template <typename T = QWidget> T* control(const QString& name) const
+    {
+        T* c = window()->findChild<T*>(name);
+        if (!c)
+            ADD_FAILURE() << "no control " << name.toStdString();
+        return c;
+    }
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        return control<T>(QString::fromLatin1(name));
+    }
+    Picture* tile(int k) const { return control<Picture>(QStringLiteral("OHinh%1").arg(k)); }
+    LineEdit* box() const { return control<LineEdit>("TxtTraloi"); }
+    const Board& board() const { return window()->board(); }
+    QString caption(const char* name) const { return control<QLabel>(name)->text(); }
+
+    // Where a control lies in the window, and its middle.
+    QRect place(const QWidget* c) const { return {c->mapTo(window(), QPoint()), c->size()}; }
+    QPoint middle(const QWidget* c) const { return place(c).center(); }
+    // Clicks where the control lies, as the mouse would: what takes the click is whatever lies there.
+    void click(const char* name) { QTest::mouseClick(window(), Qt::LeftButton, {}, middle(control(name))); }
+    void clickTile(int k) { QTest::mouseClick(window(), Qt::LeftButton, {}, middle(tile(k))); }
+    // A timer's event, as the event loop delivers it when the interval is up; nothing when the
+    // timer is not running.
+    void fire(const char* name)
+    {
+        auto* timer = control<QTimer>(name);
+        if (!timer->isActive())
+            return;
+        QTimerEvent event(timer->timerId());
+        QCoreApplication::sendEvent(timer, &event);
+    }
+    void tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            fire("Timer2");
+    }
+    void pick(int a, int b)
+    {
+        clickTile(a);
+        clickTile(b);
+        fire("Timer1");
+    }
+    // The first board's pairs, all of them.
+    void completeBoard()
+    {
+        for (int k = 1; k <= memory::PairCount; ++k)
+            pick(k, k + 10);
+    }
+    // Each character as a key press carrying it, as a keyboard layout or input method sends it.
+    void type(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void press(Qt::Key key) { QTest::keyClick(window()->windowHandle(), key); }
+    bool won() const
+    {
+        return control("Imgchucmung")->isVisible() && !control("ImgHinhnen")->isVisible() &&
+               board().tile(1) == Board::Tile::Removed && !tile(1)->isVisible();
+    }
+    QImage face(int k) const { return pixels(dir / "image" / ("so" + std::to_string(k) + ".jpg")); }
+    QImage pairPicture(int n) const { return pixels(dir / "image" / (std::to_string(n) + ".gif")); }
+    QImage imageFile(const char* name) const { return pixels(dir / "image" / name); }
+    int effects() const { return window()->effects().playCalls(); }
+    std::string effectFile() const { return window()->effects().fileName().filename().string(); }
+
+    test::TempDir dir;
+    test::FixedRandom random{twoBoards()};
+    Host host;
+    std::unique_ptr<Menu> menu;
+};
+
+}  // namespace
+
+TEST_F(Memory, OpensAsDesignedAboveTheCentreOfTheScreen)
+{
+    open();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Luyen Tri  Nho"));
+    EXPECT_TRUE(window()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window()->windowFlags() & Qt::Tool);  // no task-bar button
+    EXPECT_EQ(window()->size(), QSize(619, 482));
+    // Centred across, 200 twips (13.3 pixels) above the centre: on 800 x 800 pixels, Left 1358 and
+    // Top 2185 twips.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(window()->pos(), QPoint(91, 146));
+}
+
+TEST_F(Memory, EveryControlHasItsPlaceStateTooltipAndStackingOrder)
+{
+    open();
+    const struct {
+        const char* name;
+        QRect geometry;
+        bool visible;
+        bool enabled;
+        const char* tip;
+    } table[] = {
+        // top of the drawing order first
+        {"TxtTraloi",
+         {8, 437, 449, 40},
+         false,
+         true,
+         "Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI"},
+        {"LstDapan", {104, 8, 105, 30}, false, true, ""},
+        {"lstNen", {8, 8, 95, 30}, false, true, ""},
+        {"LbTraloitruoc", {536, 447, 0, 0}, true, true, "Bat / Tat hop thoai Tra loi..."},
+        {"Imgchucmung", {239, 126, 140, 230}, false, true, ""},
+        {"LbDapan", {216, 8, 0, 0}, false, true, ""},
+        {"LbChiaKhoa", {496, 437, 0, 0}, true, false, "Xem dap an ..."},
+        {"LbChoiLai", {560, 448, 0, 0}, true, true, "Choi lai ..."},
+        {"ImgLoa", {560, 48, 31, 31}, true, true, "Bat/Tat nhac nen ..."},
+        {"LBThoat", {584, 448, 0, 0}, true, true, "Thoat ..."},
+        {"Label2", {576, 418, 9, 29}, true, true, ""},
+        {"Lbgiay", {587, 418, 49, 29}, true, true, ""},
+        {"Lbphut", {544, 418, 33, 21}, true, true, ""},
+        {"HINH10", {588, 159, 65, 57}, false, true, ""},
+        {"HINH1", {600, 200, 65, 57}, false, true, ""},
+        {"OHinh20", {456, 320, 97, 81}, true, true, ""},
+        {"OHinh1", {72, 80, 97, 81}, true, true, ""},
+        {"ImgHinhnen", {72, 81, 481, 320}, true, true, ""},
+        {"Image1", {0, 0, 617, 481}, true, true, ""},
+    };
+    // The drawing order: each control above those before it, a control's children above it.
+    QWidgetList order;
+    const std::function<void(QWidget*)> flatten = [&](QWidget* parent) {
+        for (QObject* child : parent->children())
+            if (auto* widget = qobject_cast<QWidget*>(child)) {
+                order.push_back(widget);
+                flatten(widget);
+            }
+    };
+    flatten(window());
+    qsizetype above = order.size();
+    for (const auto& row : table) {
+        QWidget* c = control(row.name);
+        ASSERT_TRUE(c) << row.name;
+        // Glyphs and the answer label size themselves to their captions: only their corner is fixed.
+        if (row.geometry.width() == 0)
+            EXPECT_EQ(place(c).topLeft(), row.geometry.topLeft()) << row.name;
+        else
+            EXPECT_EQ(place(c), row.geometry) << row.name;
+        EXPECT_EQ(c->isVisible(), row.visible) << row.name;
+        EXPECT_EQ(c->isEnabled(), row.enabled) << row.name;
+        EXPECT_EQ(c->toolTip(), QString::fromLatin1(row.tip)) << row.name;
+        const qsizetype at = order.indexOf(c);
+        EXPECT_LT(at, above) << row.name << " is not below the control before it";
+        above = at;
+    }
+    for (int k = 1; k <= 20; ++k) {
+        const QRect expected(72 + 96 * ((k - 1) % 5), 80 + 80 * ((k - 1) / 5), 97, 81);
+        EXPECT_EQ(place(tile(k)), expected) << k;  // neighbours share their border line
+        EXPECT_TRUE(tile(k)->stretches());
+        EXPECT_EQ(tile(k)->border(), Picture::Border::FixedSingle);
+        EXPECT_EQ(tile(k)->contentsRect(), QRect(1, 1, 95, 79));
+    }
+    for (const char* stretched : {"Image1", "ImgHinhnen", "HINH1"})
+        EXPECT_TRUE(control<Picture>(stretched)->stretches()) << stretched;
+    for (const char* natural : {"ImgLoa", "Imgchucmung"})
+        EXPECT_FALSE(control<Picture>(natural)->stretches()) << natural;
+}
+
+TEST_F(Memory, FontsColoursAndCaptionsAtCreation)
+{
+    open();
+    EXPECT_EQ(box()->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(box()->font().pixelSize(), 19);
+    EXPECT_EQ(box()->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(box()->hasFrame());
+    EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(box()->palette().color(QPalette::Text), QColor(0x00, 0x00, 0xFF));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool bold;
+        Qt::Alignment alignment;
+    } clock[] = {{"Lbphut", "0", true, Qt::AlignRight},
+                 {"Label2", ":", false, Qt::AlignRight},
+                 {"Lbgiay", "0", true, Qt::AlignLeft}};
+    for (const auto& row : clock) {
+        auto* label = control<Control>(row.name);
+        EXPECT_EQ(label->text(), QString::fromLatin1(row.caption)) << row.name;
+        EXPECT_EQ(label->font().pixelSize(), 16) << row.name;
+        EXPECT_EQ(label->font().bold(), row.bold) << row.name;
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, row.alignment) << row.name;
+        EXPECT_EQ(label->textColor(), QColor(0, 0, 0xFF)) << row.name;
+    }
+    const struct {
+        const char* name;
+        char caption;
+        int pixels;
+    } glyphs[] = {
+        {"LbTraloitruoc", 's', 19}, {"LbChiaKhoa", '\xD1', 40}, {"LbChoiLai", 'q', 19}, {"LBThoat", 'r', 19}};
+    for (const auto& row : glyphs) {
+        auto* glyph = control<GlyphLabel>(row.name);
+        EXPECT_EQ(glyph->caption(), row.caption) << row.name;
+        EXPECT_EQ(glyph->pixelSize(), row.pixels) << row.name;
+        EXPECT_EQ(glyph->normalColor(), QColor(0xC0, 0, 0)) << row.name;
+        EXPECT_EQ(glyph->textColor(), QColor(0xC0, 0, 0)) << row.name;
+    }
+    auto* timer1 = control<QTimer>("Timer1");
+    auto* timer2 = control<QTimer>("Timer2");
+    EXPECT_EQ(timer1->interval(), 400);
+    EXPECT_FALSE(timer1->isActive());
+    EXPECT_EQ(timer2->interval(), 1000);
+    EXPECT_TRUE(timer2->isActive());
+}
+
+TEST_F(Memory, TheLoadSequenceStartsTheMusicDealsAndPicksTheHiddenPicture)
+{
+    open();
+    EXPECT_EQ(window()->music().fileName(), dir.path() / "sound" / "NhacNen.mid");
+    EXPECT_EQ(window()->music().playCalls(), 1);
+    EXPECT_EQ(effectFile(), "chon.wav");  // "sound\Chon.wav", whatever the case on the disk
+    EXPECT_EQ(effects(), 0);
+    EXPECT_EQ(window()->musicOnFlag(), -1);
+    EXPECT_EQ(pixels(control<Picture>("ImgLoa")->picture()), imageFile("loaphat.jpg"));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(pixels(control<Picture>(QStringLiteral("HINH%1").arg(n))->picture()), pairPicture(n)) << n;
+    for (int k = 1; k <= 20; ++k) {
+        EXPECT_EQ(pixels(tile(k)->picture()), face(k)) << k;
+        EXPECT_EQ(board().tileImage(k), k > 10 ? k - 10 : k) << k;
+    }
+    auto* names = control<ListBox>("lstNen");
+    auto* answers = control<ListBox>("LstDapan");
+    ASSERT_EQ(names->listCount(), 2);
+    EXPECT_EQ(names->item(0), "a.jpg");
+    EXPECT_EQ(names->listIndex(), 0);
+    EXPECT_EQ(answers->listCount(), 2);
+    EXPECT_EQ(answers->item(0), vniText("Con gà"));
+    EXPECT_EQ(answers->listIndex(), 0);
+    EXPECT_EQ(window()->answer(), vniText("Congà"));
+    EXPECT_EQ(caption("LbDapan"), QStringLiteral("Congà"));
+    EXPECT_EQ(pixels(control<Picture>("ImgHinhnen")->picture()), pixels(dir / "image" / "Nen" / "a.jpg"));
+    EXPECT_EQ(board().pairsFound(), 0);
+    EXPECT_EQ(board().picksInTurn(), 0);
+}
+
+TEST_F(Memory, AMatchGoesWithTheClickCueAndAMismatchTurnsBack400MsAfterTheSecondPick)
+{
+    open();
+    clickTile(1);
+    clickTile(2);
+    EXPECT_EQ(pixels(tile(1)->picture()), pairPicture(1));
+    EXPECT_EQ(pixels(tile(2)->picture()), pairPicture(2));
+    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    fire("Timer1");
+    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(pixels(tile(1)->picture()), face(1));
+    EXPECT_EQ(pixels(tile(2)->picture()), face(2));
+    EXPECT_EQ(board().pairsFound(), 0);
+    EXPECT_EQ(effects(), 0);
+
+    pick(1, 11);
+    EXPECT_FALSE(tile(1)->isVisible());
+    EXPECT_FALSE(tile(11)->isVisible());
+    EXPECT_EQ(board().pairsFound(), 1);
+    EXPECT_EQ(effects(), 1);
+    EXPECT_EQ(effectFile(), "chon.wav");
+    // The hidden picture shows where the pair was, and clicks there do nothing.
+    EXPECT_EQ(window()->childAt(middle(tile(1))), control("ImgHinhnen"));
+    clickTile(1);
+    EXPECT_EQ(board().picksInTurn(), 0);
+}
+
+TEST_F(Memory, TheSameTileTwiceEvaluatesNothingAndTheNextTileIsTheSecondPick)
+{
+    open();
+    clickTile(3);
+    clickTile(3);
+    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(board().picksInTurn(), 1);
+    EXPECT_EQ(pixels(tile(3)->picture()), pairPicture(3));
+    clickTile(13);
+    EXPECT_TRUE(control<QTimer>("Timer1")->isActive());
+    fire("Timer1");
+    EXPECT_EQ(board().pairsFound(), 1);
+    EXPECT_FALSE(tile(3)->isVisible());
+}
+
+TEST_F(Memory, AClickWhileAnEvaluationIsPendingIsIgnored)
+{
+    open();
+    clickTile(1);
+    clickTile(2);
+    clickTile(11);  // would make 1 and 11 a pair if it overwrote the turn
+    EXPECT_EQ(pixels(tile(11)->picture()), face(11));
+    fire("Timer1");
+    EXPECT_EQ(board().pairsFound(), 0);
+    for (int k : {1, 2, 11})
+        EXPECT_EQ(pixels(tile(k)->picture()), face(k)) << k;
+    pick(1, 11);
+    EXPECT_EQ(board().pairsFound(), 1);
+}
+
+TEST_F(Memory, FacesStayWithTheirPlacesWhateverTheyHide)
+{
+    open();
+    pick(7, 8);
+    EXPECT_EQ(pixels(tile(7)->picture()), face(7));
+    window()->playAgain();  // tile 7 now hides pair 4
+    EXPECT_EQ(board().tileImage(7), 4);
+    EXPECT_EQ(pixels(tile(7)->picture()), face(7));
+    clickTile(7);
+    EXPECT_EQ(pixels(tile(7)->picture()), pairPicture(4));
+    clickTile(1);
+    fire("Timer1");
+    EXPECT_EQ(pixels(tile(7)->picture()), face(7));
+}
+
+TEST_F(Memory, TheTenthPairApplaudsOpensTheAnswerBoxWithTheFocusAndEnablesTheKey)
+{
+    open();
+    activate();
+    completeBoard();
+    EXPECT_EQ(board().pairsFound(), 10);
+    EXPECT_EQ(effects(), 11);  // ten click cues, then the applause
+    EXPECT_EQ(effectFile(), "votay.wav");
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box());
+    EXPECT_TRUE(control("LbChiaKhoa")->isEnabled());
+    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+    EXPECT_FALSE(won());  // the hidden picture is still to be named
+    EXPECT_TRUE(control("ImgHinhnen")->isVisible());
+    tick(3);
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("3"));
+}
+
+TEST_F(Memory, TheClockShowsSecondsOneTo59ThenZeroWithTheNextMinute)
+{
+    open();
+    EXPECT_EQ(caption("Lbphut"), QStringLiteral("0"));
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("0"));
+    const struct {
+        int ticks;
+        const char* minutes;
+        const char* seconds;
+    } table[] = {{1, "0", "1"}, {58, "0", "59"}, {1, "1", "0"}, {1, "1", "1"}, {59, "2", "0"}};
+    for (const auto& row : table) {
+        tick(row.ticks);
+        EXPECT_EQ(caption("Lbphut"), QString::fromLatin1(row.minutes)) << row.seconds;
+        EXPECT_EQ(caption("Lbgiay"), QString::fromLatin1(row.seconds)) << row.seconds;
+    }
+    // It counts on after the board and after the answer, until play again sets it back.
+    completeBoard();
+    click("LbChiaKhoa");
+    ASSERT_TRUE(won());
+    tick(2);
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("2"));
+    window()->playAgain();
+    EXPECT_EQ(caption("Lbphut"), QStringLiteral("0"));
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("0"));
+    EXPECT_TRUE(control<QTimer>("Timer2")->isActive());
+    tick();
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("1"));
+}
+
+TEST_F(Memory, TypedAnswersAreCheckedAtEveryChangeAndEnterNormalisesThem)
+{
+    const struct {
+        const char* answerLine;  // UTF-8, written to the answer file in VNI
+        QString typed;
+        bool wonWhileTyping;
+        bool wonAfterEnter;
+        QString boxAfterEnter;
+    } table[] = {
+        {"Con gà", QStringLiteral("CONGÀ"), true, true, QStringLiteral("CONGÀ")},
+        {"Con gà", QStringLiteral("con gà"), false, true, QStringLiteral("congà")},
+        {"Con gà", QStringLiteral("Con  gà."), false, true, QStringLiteral("Congà")},
+        {"Con gà", QStringLiteral("con gá"), false, false, QStringLiteral("congá")},
+        {"Hòa bình", QStringLiteral("hoà bình"), false, true, QStringLiteral("hoàbình")},
+        {"Thúy", QStringLiteral("THUÝ"), true, true, QStringLiteral("THUÝ")},
+        {"Con gà", QStringLiteral("conga\u0300"), true, true, QStringLiteral("conga\u0300")},  // decomposed
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed.toStdString());
+        writeAnswers(vniText(row.answerLine) + "\r\n" + vniText("Con voi") + "\r\n");
+        open();
+        activate();
+        click("LbTraloitruoc");  // before any pair
+        ASSERT_TRUE(box()->isVisible());
+        box()->setFocus();
+        const QString typed = row.typed;
+        type(typed.left(typed.size() - 1));
+        EXPECT_FALSE(won()) << "before the last keystroke";
+        type(typed.right(1));
+        EXPECT_EQ(won(), row.wonWhileTyping);
+        box()->setSelStart(0);
+        QTest::keyClick(box(), Qt::Key_Return);
+        EXPECT_EQ(box()->text(), row.boxAfterEnter);
+        EXPECT_EQ(box()->selStart(), box()->text().size());
+        EXPECT_EQ(won(), row.wonAfterEnter);
+        if (row.wonAfterEnter) {
+            EXPECT_EQ(effectFile(), "votay.wav");
+            EXPECT_EQ(effects(), 1);
+            EXPECT_FALSE(control("LbChiaKhoa")->isEnabled());
+            EXPECT_TRUE(box()->isVisible());  // the box keeps its text and stays
+            EXPECT_EQ(board().pairsFound(), 0);
+            for (int k = 1; k <= 20; ++k)
+                EXPECT_FALSE(tile(k)->isVisible()) << k;
+        }
+        host.unload(*window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        random = test::FixedRandom(twoBoards());
+    }
+}
+
+TEST_F(Memory, TheKeyGlyphWritesTheAnswerOnceTheBoardIsComplete)
+{
+    open();
+    click("LbChiaKhoa");  // disabled: the click reaches the window
+    EXPECT_TRUE(box()->text().isEmpty());
+    completeBoard();
+    click("LbChiaKhoa");
+    EXPECT_EQ(box()->text(), QStringLiteral("Congà"));
+    EXPECT_TRUE(won());
+    EXPECT_FALSE(control("LbChiaKhoa")->isEnabled());
+    EXPECT_EQ(effects(), 12);  // ten clicks, the board's applause and the answer's
+}
+
+TEST_F(Memory, TheAnswerBoxGlyphOpensAndClosesTheBoxWithoutMovingTheFocus)
+{
+    open();
+    activate();
+    click("LbTraloitruoc");
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    click("LbTraloitruoc");
+    EXPECT_FALSE(box()->isVisible());
+}
+
+TEST_F(Memory, AnAnswerOfOnlySpacesAndPunctuationIsMetByAnEmptiedBox)
+{
+    writeAnswers(" , . ;\r\n" + vniText("Con voi") + "\r\n");
+    open();
+    EXPECT_EQ(window()->answer(), "");
+    click("LbTraloitruoc");
+    type(QStringLiteral("x"));
+    EXPECT_FALSE(won());
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Memory, PlayAgainEmptyingTheBoxIsNoAnswerToTheNewBoard)
+{
+    // The old board's answer was empty; the board start's emptying of the box must not win the new one.
+    writeAnswers(" .\r\n" + vniText("Con voi") + "\r\n");
+    open();
+    click("LbTraloitruoc");
+    type(QStringLiteral("ab"));
+    window()->playAgain();
+    EXPECT_FALSE(control("Imgchucmung")->isVisible());
+    EXPECT_TRUE(control("ImgHinhnen")->isVisible());
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_TRUE(tile(k)->isVisible()) << k;
+    EXPECT_EQ(effectFile(), "chon.wav");
+    EXPECT_EQ(effects(), 0);
+}
+
+TEST_F(Memory, PlayAgainStartsANewBoardPictureClockAndMusic)
+{
+    open();
+    pick(1, 11);
+    clickTile(2);  // a half-made turn
+    completeBoard();
+    click("LbChiaKhoa");
+    ASSERT_TRUE(won());
+    click("ImgLoa");  // music off
+    tick(5);
+    clickTile(3);
+
+    window()->playAgain();
+    EXPECT_EQ(board().tileImage(1), 10);
+    EXPECT_EQ(board().tileImage(11), 10);
+    EXPECT_EQ(window()->hiddenPicture(), dir / "image" / "Nen" / "b.jpg");
+    EXPECT_EQ(window()->answer(), vniText("Convoi"));
+    for (int k = 1; k <= 20; ++k) {
+        EXPECT_TRUE(tile(k)->isVisible()) << k;
+        EXPECT_EQ(pixels(tile(k)->picture()), face(k)) << k;
+    }
+    EXPECT_TRUE(control("ImgHinhnen")->isVisible());
+    EXPECT_FALSE(control("Imgchucmung")->isVisible());
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_TRUE(box()->text().isEmpty());
+    EXPECT_FALSE(control("LbChiaKhoa")->isEnabled());
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("0"));
+    EXPECT_EQ(board().pairsFound(), 0);
+    EXPECT_EQ(window()->music().playCalls(), 2);
+    EXPECT_EQ(window()->musicOnFlag(), -1);
+    EXPECT_EQ(pixels(control<Picture>("ImgLoa")->picture()), imageFile("loaphat.jpg"));
+    EXPECT_EQ(effectFile(), "chon.wav");
+}
+
+TEST_F(Memory, ANewBoardDropsAHalfMadeTurnAndAPendingEvaluation)
+{
+    open();
+    clickTile(1);
+    window()->playAgain();
+    EXPECT_EQ(board().picksInTurn(), 0);
+    clickTile(1);  // pair 10 now, a first pick again
+    clickTile(11);
+    fire("Timer1");
+    EXPECT_EQ(board().pairsFound(), 1);
+
+    clickTile(2);
+    clickTile(12);
+    ASSERT_TRUE(control<QTimer>("Timer1")->isActive());
+    window()->playAgain();
+    EXPECT_FALSE(control<QTimer>("Timer1")->isActive());
+    EXPECT_EQ(board().pairsFound(), 0);
+    EXPECT_TRUE(tile(2)->isVisible());
+    EXPECT_EQ(pixels(tile(2)->picture()), face(2));
+}
+
+TEST_F(Memory, TheLoudspeakerStopsAndRestartsTheMusicAndSwitchesItsPicture)
+{
+    open();
+    const MediaPlayer& music = window()->music();
+    const bool device = music.isPlaying();  // without a sound device nothing ever plays
+    click("ImgLoa");
+    EXPECT_EQ(window()->musicOnFlag(), 0);
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(pixels(control<Picture>("ImgLoa")->picture()), imageFile("loatat.jpg"));
+    EXPECT_EQ(music.playCalls(), 1);
+    click("ImgLoa");
+    EXPECT_EQ(window()->musicOnFlag(), -1);
+    EXPECT_EQ(music.isPlaying(), device);
+    EXPECT_EQ(pixels(control<Picture>("ImgLoa")->picture()), imageFile("loaphat.jpg"));
+    EXPECT_EQ(music.playCalls(), 2);
+}
+
+TEST_F(Memory, EscEndsTheProgramOnlyWhileNoControlHoldsTheFocus)
+{
+    open();
+    activate();
+    // The program's event loop ends with 0 on Esc; 7 means it ran on.
+    const auto escThenExitCode = [this] {
+        QTimer::singleShot(0, [this] {
+            press(Qt::Key_Escape);
+            QTimer::singleShot(20, [] { QApplication::exit(7); });
+        });
+        return QApplication::exec();
+    };
+    completeBoard();  // the answer box takes the focus
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    EXPECT_EQ(escThenExitCode(), 7);
+    EXPECT_TRUE(window()->isVisible());
+    click("LbTraloitruoc");  // hiding the box takes the focus away from it
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(escThenExitCode(), 0);
+    EXPECT_TRUE(window());  // ended, not unloaded
+}
+
+TEST_F(Memory, ExitShowsTheMenuUnloadsTheGameAndTheNextVisitStartsAfresh)
+{
+    open();
+    pick(1, 11);
+    tick(4);
+    QPointer<FrmTXanh> game = window();
+    click("LBThoat");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(host.window(Activity::Memory), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(game);
+
+    open();
+    EXPECT_EQ(caption("Lbgiay"), QStringLiteral("0"));
+    EXPECT_EQ(board().pairsFound(), 0);
+    EXPECT_TRUE(tile(1)->isVisible());
+    EXPECT_EQ(board().tileImage(1), 10);  // the next deal of the sequence
+    EXPECT_EQ(window()->music().playCalls(), 1);
+}
+
+TEST_F(Memory, UnloadingStopsBothPlayers)
+{
+    open();
+    completeBoard();  // the applause sounds on
+    FrmTXanh* game = window();
+    const bool device = game->music().isPlaying();  // without a sound device nothing ever plays
+    EXPECT_EQ(game->effects().isPlaying(), device);
+    host.unload(*game);
+    EXPECT_FALSE(game->music().isPlaying());
+    EXPECT_FALSE(game->effects().isPlaying());
+}
+
+TEST_F(Memory, GlyphsTurnRedUnderTheMouseUntilItCrossesTheBackground)
+{
+    open();
+    const QColor red(0xFF, 0, 0), normal(0xC0, 0, 0);
+    const auto colour = [this](const char* name) { return control<GlyphLabel>(name)->textColor(); };
+    const QPoint background(20, 300), onTile = middle(tile(1));
+    for (const char* name : {"LbTraloitruoc", "LbChoiLai", "LBThoat"}) {
+        QTest::mouseMove(window(), middle(control(name)));
+        EXPECT_EQ(colour(name), red) << name;
+        QTest::mouseMove(window(), onTile);
+        EXPECT_EQ(colour(name), red) << name << " after a tile";
+        // Over the disabled key the mouse reaches the window, not the background beneath it.
+        QTest::mouseMove(window(), middle(control("LbChiaKhoa")));
+        EXPECT_EQ(colour(name), red) << name << " after the disabled key";
+        QTest::mouseMove(window(), background);
+        EXPECT_EQ(colour(name), normal) << name;
+    }
+    completeBoard();
+    QTest::mouseMove(window(), middle(control("LbChiaKhoa")));
+    EXPECT_EQ(colour("LbChiaKhoa"), red);
+    QTest::mouseMove(window(), background);
+    EXPECT_EQ(colour("LbChiaKhoa"), normal);
+}
+
+TEST_F(Memory, NamesAreMatchedWithoutRegardToCase)
+{
+    fs::rename(dir / "image", dir / "IMAGE");
+    fs::rename(dir / "IMAGE" / "Nen", dir / "IMAGE" / "nen");
+    fs::rename(dir / "IMAGE" / "so7.jpg", dir / "IMAGE" / "SO7.JPG");
+    fs::rename(dir / "IMAGE" / "nen" / "a.jpg", dir / "IMAGE" / "nen" / "B.JPG");
+    fs::rename(dir / "IMAGE" / "nen" / "b.jpg", dir / "IMAGE" / "nen" / "a.jpg");
+    fs::copy(dir / "IMAGE" / "nen" / "a.jpg", dir / "IMAGE" / "nen" / "c.jpgx");
+    fs::rename(dir / "sound", dir / "Sound");
+    open();
+    auto* names = control<ListBox>("lstNen");
+    ASSERT_EQ(names->listCount(), 2);
+    EXPECT_EQ(names->item(0), "B.JPG");
+    EXPECT_EQ(names->item(1), "a.jpg");
+    EXPECT_EQ(pixels(tile(7)->picture()), pixels(dir / "IMAGE" / "SO7.JPG"));
+    EXPECT_EQ(window()->music().fileName(), dir.path() / "Sound" / "NhacNen.mid");
+}
+
+TEST_F(Memory, AMissingOrUnreadableFileIsAFailureNamingIt)
+{
+    const struct {
+        const char* file;     // relative to the application folder
+        const char* content;  // nullptr: removed
+        const char* message;  // part of the failure's text
+    } table[] = {
+        {"image/so7.jpg", nullptr, "so7.jpg\" is missing"},
+        {"image/3.gif", "not a picture", "3.gif\" cannot be read as a picture"},
+        {"image/Nen/a.jpg", "not a picture", "a.jpg\" cannot be read as a picture"},
+        {"image/Nen/TL.txt", nullptr, "TL.txt\" is missing"},
+        {"image/Nen/TL.txt", "Con ga\r\n", "holds 1 lines, but the picture folder holds 2 pictures"},
+        {"image/loaphat.jpg", nullptr, "loaphat.jpg\" is missing"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.file);
+        test::TempDir copy;
+        fs::copy(dir.path(), copy.path(), fs::copy_options::recursive);
+        if (row.content)
+            writeFile(copy / row.file, row.content);
+        else
+            fs::remove(copy / row.file);
+        AppFolder::setRoot(copy.path());
+        try {
+            host.show(Activity::Memory);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_NE(std::string(failure.what()).find(row.message), std::string::npos) << failure.what();
+            EXPECT_NE(std::string(failure.what()).find(copy.path().string()), std::string::npos)
+                << failure.what();
+        }
+        EXPECT_EQ(host.window(Activity::Memory), nullptr);
+    }
+    // A face is read again when a turn does not match.
+    AppFolder::setRoot(dir.path());
+    open();
+    clickTile(1);
+    clickTile(2);
+    fs::remove(dir / "image" / "so2.jpg");
+    try {
+        fire("Timer1");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("so2.jpg\" is missing"), std::string::npos)
+            << failure.what();
+    }
+}
