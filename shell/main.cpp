@@ -1,5 +1,7 @@
+#include "assembly/frmthanh.h"
 #include "assets/forms.h"
 #include "browser/frmcadao.h"
+#include "common/random.h"
 #include "shell/firstframe.h"
 #include "shell/frmchinh.h"
 #include "sound/mediaplayer.h"
@@ -13,12 +15,16 @@ int main(int argc, char** argv)
     tucngu::Application app(argc, argv);
     tucngu::Application::setApplicationName(QStringLiteral("tucngu"));
     tucngu::Host host;
+    tucngu::ClockRandom random;
     std::unique_ptr<tucngu::FrmChinh> menu;
     return app.run([&] {
         tucngu::initResources();
         tucngu::Application::setWindowIcon(QIcon(QStringLiteral(":/forms/FrmChinh.ico")));
         host.registerActivity(tucngu::Activity::Browser,
                               [](tucngu::Host& h) { return std::make_unique<tucngu::FrmCadao>(h); });
+        host.registerActivity(tucngu::Activity::Assembly, [&random](tucngu::Host& h) {
+            return std::make_unique<tucngu::FrmTHanh>(h, random);
+        });
         menu = std::make_unique<tucngu::FrmChinh>(host);
         host.setMainMenu(menu.get());
         menu->load();
