@@ -91,6 +91,9 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random)
     LbNext =
         new GlyphLabel(this, QStringLiteral("LbNext"), SymbolFont::Wingdings, 'F', 27.75, true, vbColor(Red));
     LbNext->setTwips(3480, 3000, 495, 495);
+    // The hand of the glyph font is wider than the box that the design font's hand fitted: the
+    // box grows from its corner, so that the pointing finger is not cut off.
+    LbNext->sizeToCaption();
     LbNext->setToolTip(QStringLiteral("Tiep tuc"));
     LbNext->hide();
 

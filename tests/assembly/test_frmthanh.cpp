@@ -237,7 +237,7 @@ TEST_F(Assembly, OpensAsAFixedToolWindowWithItsControlsAtTheirPlaces)
     } table[] = {
         {"Combo1", {176, 208, 41, 26}, true, QStringLiteral("Chon ky tu dau")},
         {"Text1", {8, 128, 201, 33}, false, {}},
-        {"LbNext", {232, 200, 33, 33}, false, QStringLiteral("Tiep tuc")},
+        {"LbNext", {232, 200, 39, 38}, false, QStringLiteral("Tiep tuc")},
         {"AnimatedGIF", {160, 248, 32, 32}, true, {}},
         {"Image2", {8, 208, 160, 201}, true, {}},
         {"Image1", {96, 200, 296, 215}, true, {}},
