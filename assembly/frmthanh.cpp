@@ -16,6 +16,8 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <algorithm>
+#include <unordered_map>
 
 namespace tucngu {
 namespace {
@@ -69,7 +71,16 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random)
 {
     initResources();
 
-    Label.adopt(1, makeWordLabel(this, "Label", 600, 480, 720, 375, LightGreen));
+    // The tiles lie on a layer of their own at the bottom of the drawing order, where Label(1)
+    // lies in the design. A round's tiles are shown on the hidden layer and the layer is shown
+    // once, as tall as the rows need, so that only they are drawn anew: on X11 every control
+    // shown under the mouse asks the display where the pointer is. The layer lets the mouse
+    // through to the window where no tile is.
+    tileLayer = new QWidget(this);
+    tileLayer->setObjectName(QStringLiteral("TileLayer"));
+    tileLayer->setGeometry(rect());
+    tileLayer->setMouseTracking(true);
+    Label.adopt(1, makeWordLabel(tileLayer, "Label", 600, 480, 720, 375, LightGreen));
     // Its design name is taken by Label(1), whose object name follows the control arrays' rule.
     Label1 = new Control(this, QStringLiteral("LoneLabel1"));
     Label1->setTwips(5865, 7560, 90, 375);
@@ -176,15 +187,25 @@ void FrmTHanh::startRound()
     // A record that cannot be read gives no round to play: the letter list and Next come back
     // at once, so that the player can go on to the next proverb or another letter.
     if (unreadable) {
+        Text1->setText(QString());
         Combo1->show();
         LbNext->show();
         return;
     }
     // The word count as an int: an 8-bit counter would overflow making the 255th tile.
     const int n = spaceCount + 1;
+    tileLayer->hide();
     LoadWordLabels(n);
     ScrambleTags(n);
     PlaceWords();
+    int bottom = 0;
+    for (int k = 1; k <= n; ++k)
+        if (const VniLabel& tile = Label(k); !tile.isHidden())
+            bottom = std::max(bottom, tile.geometry().bottom() + 1);
+    tileLayer->resize(width(), std::min(bottom, height()));
+    tileLayer->show();
+    // Text1 is never shown: it takes the working text once, as the split leaves it.
+    Text1->setText(vni::toUnicode(workingText));
 }
 
 void FrmTHanh::ReadProverb()
@@ -199,7 +220,6 @@ void FrmTHanh::ReadProverb()
     workingText = read.workingText;
     spaceCount = read.spaceCount;
     unreadable = read.leave == assembly::ReadLeave::Unreadable;
-    Text1->setText(vni::toUnicode(workingText));
 }
 
 void FrmTHanh::LoadWordLabels(int n)
@@ -223,23 +243,30 @@ void FrmTHanh::ScrambleTags(int n)
 
 void FrmTHanh::PlaceWords()
 {
+    // Each word is measured once, in the tile font, for the layout, its tiles and its word label.
     VniLabel& first = Label(1);
-    const auto tileWidth = [&first](std::string_view caption) {
-        return static_cast<float>(first.captionSize(caption).width() * TwipsPerPixel);
+    std::unordered_map<std::string, FittedCaption> fitted;
+    const auto fit = [&first, &fitted](const std::string& caption) -> const FittedCaption& {
+        auto it = fitted.find(caption);
+        if (it == fitted.end())
+            it = fitted.emplace(caption, first.fitCaption(caption)).first;
+        return it->second;
+    };
+    const auto tileWidth = [&fit](std::string_view caption) {
+        return static_cast<float>(fit(std::string(caption)).size.width() * TwipsPerPixel);
     };
     const float windowWidth = static_cast<float>(width() * TwipsPerPixel);
-    assembly::Placement placement =
+    const assembly::Placement placement =
         assembly::PlaceWords(workingText, spaceCount, tags, rowCount, windowWidth, tileWidth);
 
     workingText = placement.workingText;
-    Text1->setText(vni::toUnicode(workingText));
     rowCount = placement.rows.rowCount;
     for (std::size_t i = 0; i < placement.words.size(); ++i)
-        LbTam(static_cast<int>(i) + 1).setCaption(std::move(placement.words[i]));
+        LbTam(static_cast<int>(i) + 1).setCaption(fit(placement.words[i]));
     for (std::size_t k = 0; k < placement.rows.tiles.size(); ++k) {
-        assembly::Tile& place = placement.rows.tiles[k];
+        const assembly::Tile& place = placement.rows.tiles[k];
         VniLabel& tile = Label(static_cast<int>(k) + 1);
-        tile.setCaption(std::move(place.caption));
+        tile.setCaption(fit(place.caption));
         tile.move(toPixels(place.left), toPixels(place.top));
         tile.setVisible(place.visible);
     }

@@ -75,6 +75,7 @@ private:
     MediaPlayer MediaPlayer1{-600};
 
     // Made from the bottom of the drawing order up, so each later one covers the earlier ones.
+    QWidget* tileLayer;
     ControlArray<VniLabel> Label{QStringLiteral("Label")};
     Control* Label1;
     ControlArray<VniLabel> LbTam{QStringLiteral("LbTam")};

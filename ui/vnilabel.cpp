@@ -16,16 +16,24 @@ void VniLabel::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
     const QString text = vni::toUnicode(caption_);
-    setText(text);
+    setTextWhenShown(text);
     if (autoSize_)
         resize(fit(text));
+}
+
+void VniLabel::setCaption(const FittedCaption& fitted)
+{
+    caption_ = fitted.caption;
+    setTextWhenShown(fitted.text);
+    if (autoSize_)
+        resize(fitted.font == font() ? fitted.size : fit(fitted.text));
 }
 
 void VniLabel::setAutoSize(bool on)
 {
     autoSize_ = on;
     if (autoSize_)
-        resize(fit(text()));
+        resize(fit(vni::toUnicode(caption_)));
 }
 
 QSize VniLabel::fit(const QString& text) const
@@ -37,6 +45,13 @@ QSize VniLabel::fit(const QString& text) const
 QSize VniLabel::captionSize(std::string_view caption) const
 {
     return fit(vni::toUnicode(caption));
+}
+
+FittedCaption VniLabel::fitCaption(std::string caption) const
+{
+    QString text = vni::toUnicode(caption);
+    const QSize size = fit(text);
+    return {std::move(caption), std::move(text), size, font()};
 }
 
 Control* VniLabel::clone(QWidget* parent, const QString& name) const

@@ -125,7 +125,7 @@ protected:
     FrmTHanh* window() const { return static_cast<FrmTHanh*>(host.window(Activity::Assembly)); }
     template <typename T = QWidget> T* control(const QString& name) const
     {
-        return window()->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+        return window()->findChild<T*>(name);
     }
     template <typename T = QWidget> T* control(const char* name) const
     {
@@ -175,7 +175,7 @@ protected:
     void click(QWidget* target)
     {
         ASSERT_TRUE(target && target->isVisible());
-        QTest::mouseClick(window(), Qt::LeftButton, {}, target->geometry().center());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, target->mapTo(window(), target->rect().center()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void clickTile(int k) { click(tile(k)); }
@@ -193,7 +193,7 @@ protected:
         }
     }
     void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
-    void moveOnto(QWidget* target) { moveTo(target->geometry().center()); }
+    void moveOnto(QWidget* target) { moveTo(target->mapTo(window(), target->rect().center())); }
     bool handPointer() const
     {
         return window()->cursor().shape() == Qt::BitmapCursor && window()->cursor().hotSpot() == QPoint(9, 0);
@@ -260,14 +260,15 @@ TEST_F(Assembly, OpensAsAFixedToolWindowWithItsControlsAtTheirPlaces)
     EXPECT_FALSE(tile(1)->isVisible());
     EXPECT_FALSE(word(1)->isVisible());
 
-    // Top of the drawing order first.
+    // Top of the drawing order first; the tiles lie on their layer at the bottom.
     const QStringList order = {"Combo1", "Text1",  "LbNext", "AnimatedGIF", "Image2",
-                               "Image1", "LbKQua", "LbTam1", "LoneLabel1",  "Label1"};
+                               "Image1", "LbKQua", "LbTam1", "LoneLabel1",  "TileLayer"};
     QStringList drawn;
     for (QObject* child : window()->children())
-        if (child->isWidgetType() && order.contains(child->objectName()))
+        if (child->isWidgetType())
             drawn.prepend(child->objectName());
     EXPECT_EQ(drawn, order);
+    EXPECT_EQ(tile(1)->parent(), control("TileLayer"));
 
     const struct {
         const char* name;
@@ -583,6 +584,8 @@ TEST_F(Assembly, TheHandPointerStaysUntilTheMouseReachesBareWindowSurface)
         {"the result line", control("LbKQua")->geometry().center(), true, orange},
         {"bare surface", bareSurface, false, orange},
         {"the tile again", tile(1)->geometry().center() + QPoint(3, 0), true, orange},
+        {"beside the tile, on its row", tile(1)->geometry().topRight() + QPoint(20, 5), false, orange},
+        {"the tile once more", tile(1)->geometry().center(), true, orange},
         {"the notes", control("AnimatedGIF")->geometry().center(), true, orange},
         {"bare surface again", bareSurface + QPoint(5, 5), false, orange},
     };

@@ -12,7 +12,7 @@
 
 using namespace tucngu;
 
-TEST(VniLabel, KeepsTheCodesAndShowsTheLetters)
+TEST(VniLabel, KeepsTheCodesAndShowsTheLettersOnceShown)
 {
     QWidget window;
     VniLabel label(&window, QStringLiteral("Label1"));
@@ -20,7 +20,11 @@ TEST(VniLabel, KeepsTheCodesAndShowsTheLetters)
     ASSERT_EQ(caption.size(), 5u);  // the letter with its tone mark takes two codes
     label.setCaption(caption);
     EXPECT_EQ(label.caption(), caption);
+    EXPECT_TRUE(label.text().isEmpty());  // a hidden label lays out no text
+    window.show();
     EXPECT_EQ(label.text(), vni::toUnicode(caption));
+    label.setCaption("MAI ");
+    EXPECT_EQ(label.text(), QStringLiteral("MAI "));  // at once while shown
     label.setCaption("<b>a</b>");
     EXPECT_EQ(label.textFormat(), Qt::PlainText);  // a caption is never markup
 }
