@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,16 +43,28 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Counts the paint events of labels, so that a round is timed only once its tiles are drawn.
+// Keeps the labels painted since it was last cleared, so that a round counts as done only once
+// every label of it that lies inside its window has been drawn.
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && qobject_cast<QLabel*>(watched))
-            ++paints;
+            painted.insert(watched);
         return false;
     }
-    int paints = 0;
+    void check(const std::vector<QLabel*>& labels, const char* what)
+    {
+        for (QLabel* label : labels)
+            if (label->isVisible() && label->window()->rect().intersects(label->geometry()) &&
+                !painted.count(label)) {
+                std::fprintf(stderr, "%s: %s was not painted\n", what,
+                             label->objectName().toLatin1().constData());
+                std::exit(1);
+            }
+        painted.clear();
+    }
+    std::set<QObject*> painted;
 };
 
 // Runs the event loop's pending work: the posted layout and update requests, then the paint.
@@ -182,15 +195,15 @@ public:
     {
         auto* next = window_->findChild<Control*>(QStringLiteral("LbNext"));
         pointAt(next->mapToGlobal(next->rect().center()));
-        const int before = counter.paints;
+        counter.painted.clear();
         const auto start = Clock::now();
         Q_EMIT next->clicked();
         paintNow();
         const double took = ms(Clock::now() - start);
-        if (counter.paints == before) {
-            std::fprintf(stderr, "the round's tiles were not painted\n");
-            std::exit(1);
-        }
+        std::vector<QLabel*> tiles;
+        for (int k = 1; VniLabel* tile = label("Label", k); ++k)
+            tiles.push_back(tile);
+        counter.check(tiles, "the game");
         return took;
     }
 
@@ -227,7 +240,7 @@ public:
         paintNow();
         pointAt(window_.geometry().bottomRight() + QPoint(0, 200));
         const QFont font = textFont(14.25, true);
-        const int before = counter.paints;
+        counter.painted.clear();
         const auto start = Clock::now();
         int x = 40, y = 32;
         for (const QString& caption : captions) {
@@ -245,10 +258,7 @@ public:
         }
         paintNow();
         const double took = ms(Clock::now() - start);
-        if (counter.paints == before) {
-            std::fprintf(stderr, "the bare labels were not painted\n");
-            std::exit(1);
-        }
+        counter.check(made_, "the bare window");
         return took;
     }
 
