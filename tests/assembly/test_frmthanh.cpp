@@ -71,6 +71,7 @@ private:
 std::vector<double> drawing(const std::vector<int>& numbers)
 {
     std::vector<double> values;
+    values.reserve(numbers.size());
     for (int number : numbers)
         values.push_back((number - 0.5) / static_cast<double>(numbers.size()));
     return values;
@@ -79,9 +80,9 @@ std::vector<double> drawing(const std::vector<int>& numbers)
 // Values spread evenly over [0, 1): any count of tiles gets numbered, roughly in order.
 std::vector<double> evenly()
 {
-    std::vector<double> values;
+    std::vector<double> values(1024);
     for (int i = 0; i < 1024; ++i)
-        values.push_back((i + 0.5) / 1024.0);
+        values[i] = (i + 0.5) / 1024.0;
     return values;
 }
 

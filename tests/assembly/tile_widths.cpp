@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    const std::string proverb = vni::fromUnicode(QString::fromUtf8(argv[1]));
+    std::string proverb = vni::fromUnicode(QString::fromUtf8(argv[1]));
     const assembly::ProverbText text = assembly::ReadProverb([&] { return proverb; }, 0);
     std::vector<std::string> tags;
     for (int k = 1; k <= text.spaceCount + 1; ++k)
