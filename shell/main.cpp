@@ -1,3 +1,4 @@
+#include "assembly/frmthanh.h"
 #include "assets/forms.h"
 #include "browser/frmcadao.h"
 #include "common/random.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
                               [](tucngu::Host& h) { return std::make_unique<tucngu::FrmCadao>(h); });
         host.registerActivity(tucngu::Activity::Memory,
                               [&](tucngu::Host& h) { return std::make_unique<tucngu::FrmTXanh>(h, random); });
+        host.registerActivity(tucngu::Activity::Assembly, [&random](tucngu::Host& h) {
+            return std::make_unique<tucngu::FrmTHanh>(h, random);
+        });
         menu = std::make_unique<tucngu::FrmChinh>(host);
         host.setMainMenu(menu.get());
         menu->load();

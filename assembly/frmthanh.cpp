@@ -1,0 +1,339 @@
+#include "assembly/frmthanh.h"
+
+#include "assembly/placewords.h"
+#include "assembly/proverbtext.h"
+#include "assembly/scramble.h"
+#include "assets/forms.h"
+#include "common/appfolder.h"
+#include "common/failure.h"
+#include "common/twips.h"
+#include "common/vni.h"
+#include "store/letters.h"
+#include "ui/application.h"
+#include "ui/cursorfile.h"
+#include "ui/fonts.h"
+#include "ui/host.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <algorithm>
+#include <unordered_map>
+
+namespace tucngu {
+namespace {
+
+constexpr quint32 Red = 0x000000FF;
+constexpr quint32 Orange = 0x000080FF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 LightGreen = 0x0080FF80;
+constexpr quint32 Cyan = 0x00FFFF00;
+constexpr double TileFontPoints = 14.25;
+
+Control* makePicture(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     const char* resource)
+{
+    auto* picture = new Control(parent, QString::fromLatin1(name));
+    picture->setTwips(left, top, width, height);
+    picture->setPictureFile(QString::fromLatin1(resource));
+    return picture;
+}
+
+// Label(1) and LbTam(1): hidden labels in the tile font that size themselves to their captions.
+VniLabel* makeWordLabel(QWidget* parent, const char* caption, int left, int top, int width, int height,
+                        quint32 background)
+{
+    auto* label = new VniLabel(parent, QString());
+    label->setTwips(left, top, width, height);
+    label->setFont(textFont(TileFontPoints, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, vbColor(background));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setCaption(caption);
+    label->setAutoSize(true);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+FrmTHanh::FrmTHanh(Host& host, RandomSource& random)
+    : Window(host,
+             {.name = "FrmTHanh",
+              .title = QStringLiteral("  RAP CAU TUC NGU - THANH NGU VIET NAM"),
+              .widthTwips = WidthTwips,
+              .heightTwips = HeightTwips,
+              .offsetTwips = 100,
+              // A fixed-size tool window with a close box only; tool windows get no task-bar button.
+              .flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+              .fill = vbColor(0x00FFFFFF)}),
+      random_(random)
+{
+    initResources();
+
+    // The tiles lie on a layer of their own at the bottom of the drawing order, where Label(1)
+    // lies in the design. A round's tiles are shown on the hidden layer and the layer is shown
+    // once, as tall as the rows need, so that only they are drawn anew: on X11 every control
+    // shown under the mouse asks the display where the pointer is. The layer lets the mouse
+    // through to the window where no tile is.
+    tileLayer = new QWidget(this);
+    tileLayer->setObjectName(QStringLiteral("TileLayer"));
+    tileLayer->setGeometry(rect());
+    tileLayer->setMouseTracking(true);
+    Label.adopt(1, makeWordLabel(tileLayer, "Label", 600, 480, 720, 375, LightGreen));
+    // Its design name is taken by Label(1), whose object name follows the control arrays' rule.
+    Label1 = new Control(this, QStringLiteral("LoneLabel1"));
+    Label1->setTwips(5865, 7560, 90, 375);
+    LbTam.adopt(1, makeWordLabel(this, "LbTam", 600, 2400, 1290, 495, Cyan));
+
+    LbKQua = new VniLabel(this, QStringLiteral("LbKQua"));
+    LbKQua->setTwips(6360, 3000, 1695, 3135);
+    LbKQua->setFont(textFont(TileFontPoints, true));
+    LbKQua->setTextColor(vbColor(Blue));
+    LbKQua->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LbKQua->setWordWrap(true);
+
+    Image1 = makePicture(this, "Image1", 1440, 3000, 4440, 3225, ":/forms/FrmTHanh-Image1.jpg");
+    Image2 = makePicture(this, "Image2", 120, 3120, 2400, 3015, ":/forms/FrmTHanh-Image2.gif");
+    AnimatedGIF = new AnimatedPicture(this, QStringLiteral("AnimatedGIF"));
+    AnimatedGIF->setTwips(2400, 3720, 480, 480);
+    AnimatedGIF->setMovieFile(QStringLiteral(":/forms/FrmTHanh-AnimatedGIF.gif"));
+
+    LbNext =
+        new GlyphLabel(this, QStringLiteral("LbNext"), SymbolFont::Wingdings, 'F', 27.75, true, vbColor(Red));
+    LbNext->setTwips(3480, 3000, 495, 495);
+    // The hand of the glyph font is wider than the box that the design font's hand fitted: the
+    // box grows from its corner, so that the pointing finger is not cut off.
+    LbNext->sizeToCaption();
+    LbNext->setToolTip(QStringLiteral("Tiep tuc"));
+    LbNext->hide();
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(120, 1920, 3015, 495));
+    Text1->setFont(textFont(18, true));
+    Text1->hide();
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(twipsRect(2640, 3120, 615, 390));
+    Combo1->setFont(textFont(9.75, true));
+    QPalette red = Combo1->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        red.setColor(role, vbColor(Red));
+    Combo1->setPalette(red);
+    // The list shows its letters in the box's colour too; its popup is a window of its own.
+    Combo1->view()->setPalette(red);
+    Combo1->setToolTip(QStringLiteral("Chon ky tu dau"));
+
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(LbNext, &Control::clicked, this, [this] { LbNext_Click(); });
+    connect(LbNext, &Control::mouseMoved, this, [this] { LbNext_MouseMove(); });
+    connect(Image1, &Control::mouseMoved, this, [this] { Image1_MouseMove(); });
+    Label.onClick([this](int index) { Label_Click(index); });
+    Label.onMouseMove([this](int index) { Label_MouseMove(index); });
+}
+
+void FrmTHanh::Form_Load()
+{
+    handPointer_ = loadCursorFile(AppFolder::resolve("image\\hand.cur"));
+    unsetCursor();
+    // Placed by the window base before this handler runs.
+    dbConnection.emplace();
+    for (char letter : initialLetters)
+        Combo1->addItem(QString(QLatin1Char(letter)));
+}
+
+void FrmTHanh::Form_Unload()
+{
+    host().showMainMenu();
+}
+
+void FrmTHanh::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    unload();
+}
+
+void FrmTHanh::Combo1_Click()
+{
+    rowCount = 0;
+    nextWord = 1;
+    Combo1->hide();
+    LbNext->hide();
+    letterTable = Combo1->currentText().toStdString();
+    LbKQua->setCaption("");
+    if (!OpenLetter())
+        return;
+    startRound();
+}
+
+bool FrmTHanh::OpenLetter()
+{
+    letterRecords.reset();
+    letterRecords.emplace(RecordSet::open(letterTable, *dbConnection));
+    if (letterRecords->bof() && letterRecords->eof()) {
+        showMessage(this, QStringLiteral("Khong co du lieu , vui long chon lai !"));
+        Combo1->show();
+        return false;
+    }
+    letterRecords->moveFirst();
+    return true;
+}
+
+void FrmTHanh::startRound()
+{
+    ReadProverb();
+    // A record that cannot be read gives no round to play: the letter list and Next come back
+    // at once, so that the player can go on to the next proverb or another letter.
+    if (unreadable) {
+        Text1->setText(QString());
+        Combo1->show();
+        LbNext->show();
+        return;
+    }
+    // The word count as an int: an 8-bit counter would overflow making the 255th tile.
+    const int n = spaceCount + 1;
+    tileLayer->hide();
+    LoadWordLabels(n);
+    ScrambleTags(n);
+    PlaceWords();
+    int bottom = 0;
+    for (int k = 1; k <= n; ++k)
+        if (const VniLabel& tile = Label(k); !tile.isHidden())
+            bottom = std::max(bottom, tile.geometry().bottom() + 1);
+    tileLayer->resize(width(), std::min(bottom, height()));
+    tileLayer->show();
+    // Text1 is never shown: it takes the working text once, as the split leaves it.
+    Text1->setText(vni::toUnicode(workingText));
+}
+
+void FrmTHanh::ReadProverb()
+{
+    const assembly::ProverbText read = assembly::ReadProverb(
+        [this] {
+            if (!letterRecords)
+                throw Failure("No letter table is open");
+            return letterRecords->field(0);
+        },
+        spaceCount);
+    workingText = read.workingText;
+    spaceCount = read.spaceCount;
+    unreadable = read.leave == assembly::ReadLeave::Unreadable;
+}
+
+void FrmTHanh::LoadWordLabels(int n)
+{
+    Label(1).show();
+    LbTam(1).hide();
+    for (int i = 2; i <= n; ++i) {
+        Label.load(i);
+        LbTam.load(i);
+    }
+}
+
+void FrmTHanh::ScrambleTags(int n)
+{
+    tags = assembly::ScrambleTags(static_cast<long long>(n), random_);
+    // Each tile also shows its number until PlaceWords puts its word there; PlaceWords starts
+    // from the numbers as captions, and the tiles take the captions it leaves them.
+    for (int k = 1; k <= n; ++k)
+        Label(k).setTag(tags[static_cast<std::size_t>(k - 1)]);
+}
+
+void FrmTHanh::PlaceWords()
+{
+    // Each word is measured once, in the tile font, for the layout, its tiles and its word label.
+    VniLabel& first = Label(1);
+    std::unordered_map<std::string, FittedCaption> fitted;
+    const auto fit = [&first, &fitted](const std::string& caption) -> const FittedCaption& {
+        auto it = fitted.find(caption);
+        if (it == fitted.end())
+            it = fitted.emplace(caption, first.fitCaption(caption)).first;
+        return it->second;
+    };
+    const auto tileWidth = [&fit](std::string_view caption) {
+        return static_cast<float>(fit(std::string(caption)).size.width() * TwipsPerPixel);
+    };
+    const float windowWidth = static_cast<float>(width() * TwipsPerPixel);
+    const assembly::Placement placement =
+        assembly::PlaceWords(workingText, spaceCount, tags, rowCount, windowWidth, tileWidth);
+
+    workingText = placement.workingText;
+    rowCount = placement.rows.rowCount;
+    for (std::size_t i = 0; i < placement.words.size(); ++i)
+        LbTam(static_cast<int>(i) + 1).setCaption(fit(placement.words[i]));
+    for (std::size_t k = 0; k < placement.rows.tiles.size(); ++k) {
+        const assembly::Tile& place = placement.rows.tiles[k];
+        VniLabel& tile = Label(static_cast<int>(k) + 1);
+        tile.setCaption(fit(place.caption));
+        tile.move(toPixels(place.left), toPixels(place.top));
+        tile.setVisible(place.visible);
+    }
+}
+
+void FrmTHanh::playCue(const char* file)
+{
+    MediaPlayer1.setFileName(AppFolder::resolve(file));
+    MediaPlayer1.play();
+}
+
+void FrmTHanh::Label_Click(int index)
+{
+    VniLabel& tile = Label(index);
+    if (tile.caption() != LbTam(nextWord).caption())
+        return;
+    playCue("sound\\chon.wav");
+    LbKQua->setCaption(LbKQua->caption() + tile.caption());
+    if (index == 1)
+        tile.hide();
+    else
+        Label.unload(index);
+    if (nextWord == 1)
+        LbTam(1).hide();
+    else
+        LbTam.unload(nextWord);
+    if (nextWord.value() == spaceCount.value() + 1) {
+        Combo1->show();
+        LbNext->show();
+        playCue("sound\\votay.wav");
+    }
+    ++nextWord;
+}
+
+void FrmTHanh::LbNext_Click()
+{
+    LbNext->hide();
+    Combo1->hide();
+    rowCount = 0;
+    if (!letterRecords->eof())
+        letterRecords->moveNext();
+    if (letterRecords->eof() && !letterRecords->bof())
+        letterRecords->moveFirst();
+    nextWord = 1;
+    LbKQua->setCaption("");
+    startRound();
+}
+
+void FrmTHanh::Label_MouseMove(int)
+{
+    setCursor(handPointer_);
+}
+
+void FrmTHanh::Form_MouseMove()
+{
+    unsetCursor();
+    LbNext->setTextColor(vbColor(Orange));
+}
+
+void FrmTHanh::Image1_MouseMove()
+{
+    LbNext->setTextColor(vbColor(Orange));
+}
+
+void FrmTHanh::LbNext_MouseMove()
+{
+    LbNext->setTextColor(vbColor(Red));
+}
+
+}  // namespace tucngu

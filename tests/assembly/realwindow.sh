@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The sentence assembly game in a real X window: opened from the main menu's middle oval, a
+# letter chosen from its list with the mouse, a known proverb played to its end by clicking its
+# tiles as a screenshot shows them, the cues heard from the disk audio, Next, and the close box
+# bringing the main menu back.
+# Usage: realwindow.sh APP_DIR SOURCE_DIR MAKEDB TILE_WIDTHS   (under xvfb-run, 1024x768 screen)
+set -euo pipefail
+built=$1
+src=$2
+makedb=$3
+tile_widths=$4
+here="$src/tests/assembly"
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+screen() { python3 "$here/screen.py" "$@"; }
+
+# Repeated words and a comma; the other words' tiles differ in width by 8 pixels or more.
+letter=C
+proverb="Có thờ có thiêng, có kiêng có lành"
+
+# The program with an application folder of its own, whose table C holds only that proverb.
+cp -r "$built" "$work/app"
+printf 'letter\tproverb\tmeaning\n%s\t%s\t%s\n' "$letter" "$proverb" \
+    "Tin thì thờ, kiêng thì được lành" >"$work/proverbs.tsv"
+rm "$work/app/Data/db1.sqlite"
+"$makedb" "$work/proverbs.tsv" "$work/app/Data/db1.sqlite"
+
+export QT_QPA_PLATFORM=xcb
+# The words as the game cuts them, with their tiles' widths, measured on this display.
+mapfile -t words < <("$tile_widths" "$proverb")
+n=${#words[@]}
+[ "$n" -eq 8 ] || fail "the proverb gives $n words"
+printf '  %s\n' "${words[@]}"
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+"$work/app/tucngu" >"$work/out.log" 2>&1 &
+pid=$!
+
+menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
+sleep 0.5
+read -r mx my < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    END{print x, y}')
+# Wait until the sound device is open, arm the cue over the background, then take the middle oval.
+sleep 0.5
+xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
+xdotool mousemove $((mx + 356)) $((my + 216)); sleep 0.3
+xdotool click 1
+
+win=$(timeout 10 xdotool search --sync --onlyvisible --name '^  RAP CAU TUC NGU - THANH NGU VIET NAM$' |
+    head -n 1) || fail "the game window did not open"
+sleep 0.5
+xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the main menu is still shown"
+read -r x y w h < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+echo "game window at $x,$y size ${w}x$h"
+# 8145 x 6300 twips centred on 1024 x 768 pixels, 100 twips below the centre.
+[ "$x,$y,$w,$h" = "241,181,543,420" ] || fail "game window at $x,$y ${w}x$h, expected 241,181 543x420"
+props=$(xprop -id "$win")
+grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" || fail "not a tool window"
+grep -q 'program specified maximum size: 543 by 420' <<<"$props" || fail "its size is not fixed"
+grep -q 'WM_PROTOCOLS.*WM_DELETE_WINDOW' <<<"$props" || fail "it has no close box protocol"
+
+shot() { import -window root "$1"; }
+crop() { convert "$1" -crop "$2" +repage "$work/$3.png"; }
+# compare exits 1 when the pictures differ at all; only its figure matters here.
+differ() { { compare -metric "$1" "$work/$2.png" "$work/$3.png" null: 2>&1 || true; } | sed -E 's/.*\((.*)\).*/\1/'; }
+at() { xdotool mousemove $((x + $1)) $((y + $2)); }
+click_at() { at "$1" "$2"; sleep 0.15; xdotool click 1; }
+# Spots are window-relative: Image1 at 96,200 (covered left of 200 by Image2 and the notes), the letter list at 176,208 41x26, the Next glyph at 232,200 33x33,
+# the result line at 424,200 113x209, the notes at 160,248 32x32; the first five rows of tiles
+# lie above 198.
+shot "$work/loaded.png"
+[ "$(screen count "$work/loaded.png" $((x + 460)) $((y + 100)) 20 20 255,255,255 0)" = 400 ] ||
+    fail "the window is not white"
+crop "$work/loaded.png" 192x150+$((x + 200))+$((y + 265)) shown-landscape
+crop "$src/assets/forms/FrmTHanh-Image1.jpg" 192x150+104+65 landscape
+landscape=$(differ RMSE shown-landscape landscape)
+echo "Image1: RMSE to its picture $landscape"
+awk -v m="$landscape" 'BEGIN { exit !(m < 0.03) }' || fail "Image1 is not drawn"
+sleep 0.35
+shot "$work/later.png"
+crop "$work/loaded.png" 32x32+$((x + 160))+$((y + 248)) notes-before
+crop "$work/later.png" 32x32+$((x + 160))+$((y + 248)) notes-later
+notes=$(differ AE notes-before notes-later)
+echo "notes: $notes pixels changed"
+[ "${notes%% *}" -gt 0 ] || fail "the notes do not move"
+
+# The letter list opens over the window; its current entry, A, is highlighted, and the letters
+# follow it one entry each, so C lies two entries below.
+at 60 120; sleep 0.2
+click_at 196 221; sleep 0.6
+shot "$work/list.png"
+popup=$(xdotool search --onlyvisible --pid "$pid" | grep -v -x "$win" | head -n 1) || fail "the letter list did not open"
+read -r px py pw ph < <(xwininfo -id "$popup" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+read -r atop aheight < <(screen band "$work/list.png" "$px" "$py" "$pw" "$ph" 48,140,198) ||
+    fail "no highlighted entry in the letter list"
+xdotool mousemove $((px + pw / 2)) $((py + atop + aheight * 2 + aheight / 2)); sleep 0.3
+xdotool click 1; sleep 0.6
+
+shot "$work/round.png"
+mapfile -t tiles < <(screen tiles "$work/round.png" "$x" "$y" 543 198)
+[ "${#tiles[@]}" -eq "$n" ] || fail "${#tiles[@]} tiles on the screen, expected $n: ${tiles[*]}"
+printf '  tile %s\n' "${tiles[@]}"
+[ "$(screen count "$work/round.png" $((x + 232)) $((y + 200)) 33 33 255,64,0 64)" -lt 20 ] ||
+    fail "the Next glyph is shown during the round"
+
+# Each word in turn: a tile of its width that is still there. Equal widths are equal words.
+declare -A taken=()
+for word in "${words[@]}"; do
+    width=${word%%$'\t'*}
+    hit=
+    for i in "${!tiles[@]}"; do
+        read -r tl tt tw th <<<"${tiles[$i]}"
+        if [ -z "${taken[$i]:-}" ] && [ "$tw" -eq "$width" ]; then hit=$i; break; fi
+    done
+    [ -n "$hit" ] || fail "no tile of width $width for '${word#*$'\t'}'"
+    taken[$hit]=1
+    read -r tl tt tw th <<<"${tiles[$hit]}"
+    click_at $((tl + tw / 2)) $((tt + th / 2))
+    sleep 0.35
+done
+sleep 0.5
+shot "$work/done.png"
+left=$(screen tiles "$work/done.png" "$x" "$y" 543 198 | wc -l)
+[ "$left" -eq 0 ] || fail "$left tiles are left after the round"
+# The result line in blue; the Next glyph, red or orange, where Image1 showed before.
+blue=$(screen count "$work/done.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)
+glyph=$(screen count "$work/done.png" $((x + 232)) $((y + 200)) 33 33 255,64,0 64)
+echo "result line: $blue blue pixels; Next glyph: $glyph red or orange pixels"
+[ "$blue" -gt 300 ] || fail "the result line is not shown"
+[ "$glyph" -gt 100 ] || fail "the Next glyph is not shown"
+# The letter list's box again, as at load but for its letter; during the round Image1 showed there.
+for picture in loaded round done; do crop "$work/$picture.png" 20x26+$((x + 197))+$((y + 208)) "list-$picture"; done
+listShown=$(differ RMSE list-loaded list-done)
+listHidden=$(differ RMSE list-loaded list-round)
+echo "letter list's button: RMSE to its look at load $listShown, during the round $listHidden"
+awk -v s="$listShown" -v h="$listHidden" 'BEGIN { exit !(s < 0.05 && h > 0.08) }' ||
+    fail "the letter list is not shown again"
+
+# Next: the table's only proverb again, the result line empty, Next and the letter list gone.
+click_at 248 216; sleep 0.2
+at 460 100; sleep 0.6
+shot "$work/next.png"
+again=$(screen tiles "$work/next.png" "$x" "$y" 543 198 | wc -l)
+[ "$again" -eq "$n" ] || fail "$again tiles after Next, expected $n"
+[ "$(screen count "$work/next.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)" -lt 20 ] ||
+    fail "the result line is not empty after Next"
+[ "$(screen count "$work/next.png" $((x + 232)) $((y + 200)) 33 33 255,64,0 64)" -lt 20 ] ||
+    fail "the Next glyph is still shown"
+
+# The close box, as a window manager reports it: the game goes and the main menu comes back.
+python3 "$here/close_window.py" "$win" || fail "cannot close the window"
+for _ in $(seq 50); do xdotool search --onlyvisible --name 'RAP CAU' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name 'RAP CAU' >/dev/null && fail "the game window is still shown"
+timeout 5 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu did not come back"
+kill -0 "$pid" 2>/dev/null || fail "the program ended with the game window"
+
+# The menu's exit glyph ends the program; then the cues are counted.
+sleep 0.3
+xdotool mousemove $((mx + 508)) $((my + 428)); sleep 0.2
+xdotool click 1
+status=0
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the exit glyph"
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+# The bubble once on the way in, the click cue for every word, and the applause once. The applause
+# takes the one player over at the last click, so that click's own cue is cut off at its start.
+python3 "$here/count_cues.py" "$work/audio.raw" "$built/sound/Bubble.wav=1" \
+    "$built/sound/chon.wav=$((n - 1))" "$built/sound/votay.wav=1" || fail "the cues were not heard as expected"
+cat "$work/out.log"
+echo "PASS"

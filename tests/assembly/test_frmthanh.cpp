@@ -1,0 +1,691 @@
+#define QTEST_QPA_MOUSE_HANDLING  // events go through the window, which finds the control under the mouse
+#include "assembly/frmthanh.h"
+#include "common/appfolder.h"
+#include "common/failure.h"
+#include "common/twips.h"
+#include "tests/store/storetest.h"
+#include "tests/support/fixedrandom.h"
+#include "tests/support/testsupport.h"
+#include "ui/host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMovie>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace tucngu;
+using test::Records;
+using test::vniText;
+
+namespace {
+
+const std::string Worked = "co cong mai sat co ngay nen kim";
+const std::vector<std::string> WorkedWords = {"CO ", "CONG ", "MAI ", "SAT ", "CO ", "NGAY ", "NEN ", "KIM"};
+// Long enough to need a second row of tiles.
+const char* const LongProverb = "Lời nói chẳng mất tiền mua lựa lời mà nói cho vừa lòng nhau";
+
+// The main menu the game goes back to.
+class Menu : public Window {
+public:
+    explicit Menu(Host& host)
+        : Window(host, {.name = "Menu",
+                        .title = QStringLiteral("Menu"),
+                        .widthTwips = 1500,
+                        .heightTwips = 1500,
+                        .offsetTwips = 0,
+                        .flags = Qt::Tool})
+    {
+    }
+};
+
+// Answers the message boxes that an action shows, as a user would, and keeps their texts.
+class Messages {
+public:
+    Messages()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    texts.push_back(box->text());
+                    box->accept();
+                }
+        });
+        timer_.start(5);
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer timer_;
+};
+
+// Random values that draw the given tile numbers, one after the other, for n tiles.
+std::vector<double> drawing(const std::vector<int>& numbers)
+{
+    std::vector<double> values;
+    values.reserve(numbers.size());
+    for (int number : numbers)
+        values.push_back((number - 0.5) / static_cast<double>(numbers.size()));
+    return values;
+}
+
+// Values spread evenly over [0, 1): any count of tiles gets numbered, roughly in order.
+std::vector<double> evenly()
+{
+    std::vector<double> values(1024);
+    for (int i = 0; i < 1024; ++i)
+        values[i] = (i + 0.5) / 1024.0;
+    return values;
+}
+
+class Assembly : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir / "Data");
+        fs::copy(test::appDir() / "sound", dir / "sound");
+        fs::copy(test::appDir() / "image", dir / "image", fs::copy_options::recursive);
+        test::makeDatabase(dir / "Data" / "db1.sqlite", tables());
+        AppFolder::setRoot(dir.path());
+        menu = std::make_unique<Menu>(host);
+        host.setMainMenu(menu.get());
+        host.registerActivity(Activity::Assembly,
+                              [this](Host& h) { return std::make_unique<FrmTHanh>(h, random); });
+        open();
+    }
+    void TearDown() override
+    {
+        if (window()) {
+            QTest::mouseMove(window(), QPoint(-50, -50));
+            host.unload(*window());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppFolder::setRoot(test::appDir());
+    }
+    virtual std::map<char, Records> tables()
+    {
+        return {{'C', {{Worked, "x"}, {"an an", "x"}, {"abc", "x"}}},
+                {'D', {{"abc", "x"}}},
+                {'L', {{vniText(LongProverb), "x"}, {"la", "x"}}}};
+    }
+
+    void open()
+    {
+        host.show(Activity::Assembly);
+        ASSERT_TRUE(window());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    FrmTHanh* window() const { return static_cast<FrmTHanh*>(host.window(Activity::Assembly)); }
+    template <typename T = QWidget> T* control(const QString& name) const
+    {
+        return window()->findChild<T*>(name);
+    }
+    template <typename T = QWidget> T* control(const char* name) const
+    {
+        T* c = control<T>(QString::fromLatin1(name));
+        if (!c)
+            ADD_FAILURE() << "no control " << name;
+        return c;
+    }
+    VniLabel* tile(int k) const { return control<VniLabel>(QStringLiteral("Label%1").arg(k)); }
+    VniLabel* word(int i) const { return control<VniLabel>(QStringLiteral("LbTam%1").arg(i)); }
+    bool shown(const char* name) const { return control(name)->isVisible(); }
+    std::string result() const { return control<VniLabel>("LbKQua")->caption(); }
+    int plays() const { return window()->cuePlayer().playCalls(); }
+    fs::path cue() const { return window()->cuePlayer().fileName(); }
+
+    // The tiles that stand on the window, by index.
+    std::map<int, std::string> tiles() const
+    {
+        std::map<int, std::string> out;
+        for (int k = 1; k <= 300; ++k)
+            if (VniLabel* t = tile(k); t && t->isVisible())
+                out[k] = t->caption();
+        return out;
+    }
+    // Every word label and tile that exists, shown or not.
+    std::vector<QString> wordLabels() const
+    {
+        std::vector<QString> names;
+        for (VniLabel* label : window()->findChildren<VniLabel*>())
+            if (label->objectName().startsWith(QStringLiteral("Label")) ||
+                label->objectName().startsWith(QStringLiteral("LbTam")))
+                names.push_back(label->objectName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void numbering(const std::vector<int>& numbers) { random = test::FixedRandom(drawing(numbers)); }
+    void chooseLetter(char letter)
+    {
+        auto* combo = control<QComboBox>("Combo1");
+        ASSERT_TRUE(combo->isVisible()) << "the letter list is hidden";
+        const int index = combo->findText(QString(QLatin1Char(letter)));
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    void click(QWidget* target)
+    {
+        ASSERT_TRUE(target && target->isVisible());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, target->mapTo(window(), target->rect().center()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void clickTile(int k) { click(tile(k)); }
+    void pressNext() { click(control("LbNext")); }
+    // Clicks, for each word still due, the first tile that shows it.
+    void finishRound()
+    {
+        for (int guard = 0; guard < 300 && !shown("LbNext"); ++guard) {
+            const std::string due = word(window()->wordsDue())->caption();
+            const auto standing = tiles();
+            const auto it = std::find_if(standing.begin(), standing.end(),
+                                         [&](const auto& t) { return t.second == due; });
+            ASSERT_NE(it, standing.end()) << "no tile shows " << due;
+            clickTile(it->first);
+        }
+    }
+    void moveTo(QPoint p) { QTest::mouseMove(window(), p); }
+    void moveOnto(QWidget* target) { moveTo(target->mapTo(window(), target->rect().center())); }
+    bool handPointer() const
+    {
+        return window()->cursor().shape() == Qt::BitmapCursor && window()->cursor().hotSpot() == QPoint(9, 0);
+    }
+
+    const QPoint bareSurface{460, 120};
+    test::TempDir dir;
+    test::FixedRandom random{evenly()};
+    Host host;
+    std::unique_ptr<Menu> menu;
+    Messages messages;
+};
+
+QColor backgroundOf(QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+}  // namespace
+
+TEST_F(Assembly, OpensAsAFixedToolWindowWithItsControlsAtTheirPlaces)
+{
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("  RAP CAU TUC NGU - THANH NGU VIET NAM"));
+    const Qt::WindowFlags flags = window()->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window()->minimumSize(), QSize(543, 420));
+    EXPECT_EQ(window()->maximumSize(), QSize(543, 420));
+    // The 800 x 800 offscreen screen: Top (12000 - 6300) / 2 + 100 = 2950 twips, Left 1927.5
+    // rounded to even, 1928 twips.
+    ASSERT_EQ(window()->screen()->geometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(window()->pos(), QPoint(129, 197));
+
+    const struct {
+        const char* name;
+        QRect geometry;
+        bool visible;
+        QString tip;
+    } table[] = {
+        {"Combo1", {176, 208, 41, 26}, true, QStringLiteral("Chon ky tu dau")},
+        {"Text1", {8, 128, 201, 33}, false, {}},
+        {"LbNext", {232, 200, 39, 38}, false, QStringLiteral("Tiep tuc")},
+        {"AnimatedGIF", {160, 248, 32, 32}, true, {}},
+        {"Image2", {8, 208, 160, 201}, true, {}},
+        {"Image1", {96, 200, 296, 215}, true, {}},
+        {"LbKQua", {424, 200, 113, 209}, true, {}},
+        {"LoneLabel1", {391, 504, 6, 25}, true, {}},
+    };
+    for (const auto& row : table) {
+        QWidget* c = control(row.name);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->geometry(), row.geometry) << row.name;
+        EXPECT_EQ(c->isVisible(), row.visible) << row.name;
+        EXPECT_EQ(c->toolTip(), row.tip) << row.name;
+    }
+    // The word labels size themselves to their captions from their design corners.
+    const QFontMetrics tileFont(tile(1)->font());
+    EXPECT_EQ(tile(1)->geometry(),
+              QRect(40, 32, tileFont.horizontalAdvance(QStringLiteral("Label")), tileFont.height()));
+    EXPECT_EQ(word(1)->geometry().topLeft(), QPoint(40, 160));
+    EXPECT_EQ(word(1)->caption(), "LbTam");
+    EXPECT_FALSE(tile(1)->isVisible());
+    EXPECT_FALSE(word(1)->isVisible());
+
+    // Top of the drawing order first; the tiles lie on their layer at the bottom.
+    const QStringList order = {"Combo1", "Text1",  "LbNext", "AnimatedGIF", "Image2",
+                               "Image1", "LbKQua", "LbTam1", "LoneLabel1",  "TileLayer"};
+    QStringList drawn;
+    for (QObject* child : window()->children())
+        if (child->isWidgetType())
+            drawn.prepend(child->objectName());
+    EXPECT_EQ(drawn, order);
+    EXPECT_EQ(tile(1)->parent(), control("TileLayer"));
+
+    const struct {
+        const char* name;
+        int pixels;
+    } fonts[] = {{"Combo1", 13}, {"Text1", 24}, {"LbKQua", 19}, {"Label1", 19}, {"LbTam1", 19}};
+    for (const auto& row : fonts) {
+        const QFont font = control(row.name)->font();
+        EXPECT_EQ(font.family(), QStringLiteral("Liberation Serif")) << row.name;
+        EXPECT_EQ(font.pixelSize(), row.pixels) << row.name;
+        EXPECT_TRUE(font.bold()) << row.name;
+    }
+    EXPECT_EQ(backgroundOf(tile(1)), QColor(0x80, 0xFF, 0x80));
+    EXPECT_TRUE(tile(1)->autoFillBackground());
+    EXPECT_EQ(backgroundOf(word(1)), QColor(0x00, 0xFF, 0xFF));
+    EXPECT_EQ(control<Control>("LbKQua")->textColor(), QColor(0, 0, 255));
+    EXPECT_FALSE(control("LbKQua")->autoFillBackground());
+    EXPECT_EQ(control<QLabel>("LbKQua")->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    EXPECT_TRUE(control<QLabel>("LbKQua")->wordWrap());
+    EXPECT_EQ(control<GlyphLabel>("LbNext")->textColor(), QColor(255, 0, 0));
+    EXPECT_EQ(control<GlyphLabel>("LbNext")->glyph(), glyphFor(SymbolFont::Wingdings, 'F'));
+    EXPECT_EQ(control("Combo1")->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+
+    // White where no control stands; the pictures at their own sizes; the notes move.
+    EXPECT_EQ(window()->grab().toImage().pixelColor(bareSurface), QColor(Qt::white));
+    EXPECT_EQ(control<QLabel>("Image1")->pixmap().size(), QSize(296, 215));
+    const QImage figure = control<QLabel>("Image2")->pixmap().toImage();
+    EXPECT_EQ(figure.size(), QSize(160, 201));
+    EXPECT_EQ(figure.pixelColor(0, 0).alpha(), 0);
+    QMovie* notes = control<AnimatedPicture>("AnimatedGIF")->animation();
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->state(), QMovie::Running);
+    EXPECT_GT(notes->frameCount(), 1);
+    EXPECT_EQ(notes->currentPixmap().size(), QSize(32, 32));
+
+    auto* combo = control<QComboBox>("Combo1");
+    ASSERT_EQ(combo->count(), 22);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(combo->itemText(21), QStringLiteral("Y"));
+    EXPECT_TRUE(result().empty());
+    EXPECT_TRUE(tiles().empty());
+    EXPECT_EQ(window()->cursor().shape(), Qt::ArrowCursor);  // the default pointer
+    EXPECT_EQ(window()->handPointer().hotSpot(), QPoint(9, 0));
+    EXPECT_EQ(window()->handPointer().pixmap().size(), QSize(32, 32));
+}
+
+TEST_F(Assembly, TheWorkedProverbLiesOnTilesInTheirNumberingInOneRowWhereItFits)
+{
+    numbering({3, 8, 1, 6, 2, 7, 4, 5});
+    chooseLetter('C');
+    EXPECT_FALSE(shown("Combo1"));
+    EXPECT_FALSE(shown("LbNext"));
+    EXPECT_EQ(tiles(), (std::map<int, std::string>{{1, "MAI "},
+                                                   {2, "KIM"},
+                                                   {3, "CO "},
+                                                   {4, "NGAY "},
+                                                   {5, "CONG "},
+                                                   {6, "NEN "},
+                                                   {7, "SAT "},
+                                                   {8, "CO "}}));
+    const std::vector<std::string> tags = {"3", "8", "1", "6", "2", "7", "4", "5"};
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(tile(k)->tag(), tags[k - 1]) << k;
+        EXPECT_EQ(word(k)->caption(), WorkedWords[k - 1]) << k;
+        EXPECT_FALSE(word(k)->isVisible()) << k;
+    }
+    EXPECT_TRUE(control<QLineEdit>("Text1")->text().isEmpty());  // the split consumed it
+
+    // Each tile as wide as its caption in the tile font, 100 twips after the one before; the row
+    // ends left of W - 200 (at 6625 twips), so nothing breaks.
+    const QFontMetrics font(tile(1)->font());
+    double left = 600;
+    for (int k = 1; k <= 8; ++k) {
+        const int width = font.horizontalAdvance(QString::fromStdString(tile(k)->caption()));
+        EXPECT_EQ(tile(k)->geometry(), QRect(toPixels(left), 32, width, font.height())) << k;
+        left += width * 15 + 100;
+    }
+    EXPECT_LT(left - 100, 8145 - 200);
+    EXPECT_EQ(window()->rowBreaks(), 0);
+}
+
+// The click rule, for numberings that put tile 1 on the first, a middle and the last word.
+TEST_F(Assembly, EachWordDueMovesToTheResultLineWithTheClickCueAndItsTileGoes)
+{
+    const std::vector<std::vector<int>> numberings = {
+        {1, 2, 3, 4, 5, 6, 7, 8}, {3, 8, 1, 6, 2, 7, 4, 5}, {8, 1, 2, 3, 4, 5, 6, 7}};
+    int roundsBefore = 0;
+    for (const auto& numbers : numberings) {
+        SCOPED_TRACE(::testing::Message() << "tile 1 shows word " << numbers[0]);
+        numbering(numbers);
+        chooseLetter('C');
+        std::map<int, QRect> places;
+        for (const auto& [k, caption] : tiles())
+            places[k] = tile(k)->geometry();
+        std::string line;
+        for (int i = 1; i <= 8; ++i) {
+            // The tile whose number is i shows word i.
+            const int k =
+                static_cast<int>(std::find(numbers.begin(), numbers.end(), i) - numbers.begin()) + 1;
+            clickTile(k);
+            line += WorkedWords[i - 1];
+            EXPECT_EQ(result(), line) << i;
+            EXPECT_EQ(plays(), roundsBefore + i + (i == 8 ? 1 : 0)) << i;
+            if (i < 8) {
+                EXPECT_EQ(cue(), dir.path() / "sound" / "chon.wav") << i;
+            }
+            EXPECT_EQ(window()->wordsDue(), i + 1);
+            // Tile 1 and word label 1 are hidden; every other one is destroyed.
+            if (k == 1) {
+                EXPECT_TRUE(tile(1) && !tile(1)->isVisible()) << i;
+            } else {
+                EXPECT_FALSE(tile(k)) << i;
+            }
+            if (i == 1) {
+                EXPECT_TRUE(word(1) && !word(1)->isVisible());
+            } else {
+                EXPECT_FALSE(word(i)) << i;
+            }
+            // The others keep their places.
+            for (const auto& [other, caption] : tiles())
+                EXPECT_EQ(tile(other)->geometry(), places[other]) << i << " tile " << other;
+            EXPECT_EQ(shown("Combo1"), i == 8) << i;
+            EXPECT_EQ(shown("LbNext"), i == 8) << i;
+        }
+        EXPECT_EQ(result(), "CO CONG MAI SAT CO NGAY NEN KIM");
+        EXPECT_EQ(cue(), dir.path() / "sound" / "votay.wav");  // the applause, after the last click cue
+        EXPECT_EQ(wordLabels(), (std::vector<QString>{QStringLiteral("Label1"), QStringLiteral("LbTam1")}));
+        roundsBefore += 9;
+    }
+}
+
+TEST_F(Assembly, ATileWhoseWordIsNotDueChangesNothing)
+{
+    numbering({3, 8, 1, 6, 2, 7, 4, 5});
+    chooseLetter('C');
+    const auto before = tiles();
+    clickTile(2);  // KIM, the last word
+    clickTile(1);  // MAI, the third
+    EXPECT_EQ(plays(), 0);
+    EXPECT_TRUE(result().empty());
+    EXPECT_EQ(tiles(), before);
+    EXPECT_EQ(window()->wordsDue(), 1);
+    clickTile(8);  // CO
+    clickTile(3);  // the other CO, while CONG is due
+    EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(result(), "CO ");
+    EXPECT_EQ(tiles().size(), 7u);
+    EXPECT_EQ(window()->wordsDue(), 2);
+}
+
+// The rule compares captions: equal words are interchangeable, but the last word has no space.
+TEST_F(Assembly, RepeatedWordsTakeEitherTileUnlessOneIsTheLastWord)
+{
+    const struct {
+        std::vector<int> numbering;
+        char letter;
+        std::vector<int> clicks;  // tiles, in order
+        std::string line;
+    } table[] = {
+        {{3, 8, 1, 6, 2, 7, 4, 5}, 'C', {3, 5, 1, 7, 8, 4, 6, 2}, "CO CONG MAI SAT CO NGAY NEN KIM"},
+        {{3, 8, 1, 6, 2, 7, 4, 5}, 'C', {8, 5, 1, 7, 3, 4, 6, 2}, "CO CONG MAI SAT CO NGAY NEN KIM"},
+    };
+    for (const auto& row : table) {
+        numbering(row.numbering);
+        chooseLetter(row.letter);
+        for (int k : row.clicks)
+            clickTile(k);
+        EXPECT_EQ(result(), row.line);
+        EXPECT_TRUE(shown("LbNext"));
+    }
+
+    // 'an an': the last word has no trailing space, so its tile is not the first word's.
+    numbering({2, 1});
+    pressNext();
+    EXPECT_EQ(tiles(), (std::map<int, std::string>{{1, "AN"}, {2, "AN "}}));
+    clickTile(1);
+    EXPECT_EQ(plays(), 18);  // two rounds before
+    EXPECT_TRUE(result().empty());
+    clickTile(2);
+    clickTile(1);
+    EXPECT_EQ(result(), "AN AN");
+}
+
+TEST_F(Assembly, AOneWordProverbIsOneTileWhoseClickEndsTheRound)
+{
+    chooseLetter('D');
+    EXPECT_EQ(tiles(), (std::map<int, std::string>{{1, "ABC"}}));
+    EXPECT_EQ(tile(1)->pos(), QPoint(40, 32));
+    EXPECT_EQ(window()->rowBreaks(), 0);
+    clickTile(1);
+    EXPECT_EQ(plays(), 2);  // the click cue, then the applause
+    EXPECT_EQ(cue(), dir.path() / "sound" / "votay.wav");
+    EXPECT_EQ(result(), "ABC");
+    EXPECT_TRUE(shown("Combo1"));
+    EXPECT_TRUE(shown("LbNext"));
+    EXPECT_TRUE(tiles().empty());
+}
+
+TEST_F(Assembly, NextWalksTheTableAndStartsAgainAfterItsLastRecord)
+{
+    chooseLetter('C');
+    const std::vector<std::set<std::string>> rounds = {
+        {"CO ", "CONG ", "MAI ", "SAT ", "NGAY ", "NEN ", "KIM"},
+        {"AN ", "AN"},
+        {"ABC"},
+        {"CO ", "CONG ", "MAI ", "SAT ", "NGAY ", "NEN ", "KIM"}};
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        std::set<std::string> captions;
+        for (const auto& [k, caption] : tiles())
+            captions.insert(caption);
+        EXPECT_EQ(captions, rounds[r]) << r;
+        EXPECT_TRUE(result().empty()) << r;
+        EXPECT_EQ(window()->wordsDue(), 1) << r;
+        finishRound();
+        pressNext();
+        EXPECT_FALSE(shown("LbNext")) << r;
+        EXPECT_FALSE(shown("Combo1")) << r;
+    }
+
+    // A table of one record repeats it.
+    finishRound();
+    chooseLetter('D');
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(tiles(), (std::map<int, std::string>{{1, "ABC"}})) << r;
+        finishRound();
+        EXPECT_EQ(result(), "ABC");
+        pressNext();
+    }
+}
+
+TEST_F(Assembly, ALetterChosenAfterACompleteRoundStartsAtItsFirstRecord)
+{
+    chooseLetter('C');
+    finishRound();
+    pressNext();
+    finishRound();
+    EXPECT_EQ(result(), "AN AN");
+    chooseLetter('C');  // the same letter again
+    EXPECT_EQ(tiles().size(), 8u);
+    EXPECT_TRUE(result().empty());
+    finishRound();
+    chooseLetter('D');
+    finishRound();
+    chooseLetter('C');
+    finishRound();
+    EXPECT_EQ(result(), "CO CONG MAI SAT CO NGAY NEN KIM");
+}
+
+TEST_F(Assembly, AnEmptyTableShowsItsMessageAndTheLetterListAgain)
+{
+    chooseLetter('A');
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], QStringLiteral("Khong co du lieu , vui long chon lai !"));
+    EXPECT_TRUE(shown("Combo1"));
+    EXPECT_FALSE(shown("LbNext"));
+    EXPECT_TRUE(tiles().empty());
+    EXPECT_EQ(wordLabels(), (std::vector<QString>{QStringLiteral("Label1"), QStringLiteral("LbTam1")}));
+
+    // After a complete round too: the result line is emptied and Next goes.
+    chooseLetter('D');
+    finishRound();
+    chooseLetter('A');
+    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_TRUE(result().empty());
+    EXPECT_FALSE(shown("LbNext"));
+    EXPECT_TRUE(shown("Combo1"));
+    chooseLetter('D');
+    EXPECT_EQ(tiles().size(), 1u);
+}
+
+TEST_F(Assembly, EveryRoundBreaksItsFirstRowFromTheTopAgain)
+{
+    const auto firstOnRowTwo = [this] {
+        for (const auto& [k, caption] : tiles())
+            if (tile(k)->y() > 32)
+                return tile(k)->pos();
+        return QPoint();
+    };
+    chooseLetter('L');
+    const int breaks = window()->rowBreaks();
+    ASSERT_GE(breaks, 1);
+    EXPECT_EQ(firstOnRowTwo(), QPoint(40, 65));  // Left 600, Top 980
+    finishRound();
+    chooseLetter('L');
+    EXPECT_EQ(window()->rowBreaks(), breaks);
+    EXPECT_EQ(firstOnRowTwo(), QPoint(40, 65));
+    finishRound();
+    pressNext();  // 'la': no break
+    EXPECT_EQ(window()->rowBreaks(), 0);
+    finishRound();
+    pressNext();
+    EXPECT_EQ(window()->rowBreaks(), breaks);
+    EXPECT_EQ(firstOnRowTwo(), QPoint(40, 65));
+}
+
+TEST_F(Assembly, TheHandPointerStaysUntilTheMouseReachesBareWindowSurface)
+{
+    GlyphLabel* next = control<GlyphLabel>("LbNext");
+    const QColor red(255, 0, 0), orange(255, 0x80, 0);
+    chooseLetter('D');
+    EXPECT_EQ(window()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(next->textColor(), red);  // its design colour until the first move over the window
+
+    struct Step {
+        const char* over;
+        QPoint at;
+        bool hand;
+        QColor next;
+    };
+    const std::vector<Step> steps = {
+        {"a tile", tile(1)->geometry().center(), true, red},
+        {"Image1", control("Image1")->geometry().center(), true, orange},
+        {"Image2", control("Image2")->geometry().center(), true, orange},
+        {"the result line", control("LbKQua")->geometry().center(), true, orange},
+        {"bare surface", bareSurface, false, orange},
+        {"the tile again", tile(1)->geometry().center() + QPoint(3, 0), true, orange},
+        {"beside the tile, on its row", tile(1)->geometry().topRight() + QPoint(20, 5), false, orange},
+        {"the tile once more", tile(1)->geometry().center(), true, orange},
+        {"the notes", control("AnimatedGIF")->geometry().center(), true, orange},
+        {"bare surface again", bareSurface + QPoint(5, 5), false, orange},
+    };
+    for (const Step& s : steps) {
+        moveTo(s.at);
+        EXPECT_EQ(handPointer(), s.hand) << s.over;
+        EXPECT_EQ(window()->cursor().shape() == Qt::ArrowCursor, !s.hand) << s.over;
+        EXPECT_EQ(next->textColor(), s.next) << s.over;
+    }
+
+    finishRound();
+    moveOnto(next);
+    EXPECT_EQ(next->textColor(), red);
+    moveOnto(control("Image1"));
+    EXPECT_EQ(next->textColor(), orange);
+    moveOnto(next);
+    moveTo(bareSurface);
+    EXPECT_EQ(next->textColor(), orange);
+}
+
+TEST_F(Assembly, TheCloseBoxShowsTheMenuAndTheNextVisitStartsFresh)
+{
+    chooseLetter('C');
+    clickTile(tiles().begin()->first);
+    QPointer<FrmTHanh> first = window();
+    menu->hide();
+    window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(window());
+    EXPECT_TRUE(menu->isVisible());
+    open();
+    EXPECT_TRUE(tiles().empty());
+    EXPECT_TRUE(result().empty());
+    EXPECT_TRUE(shown("Combo1"));
+    EXPECT_EQ(plays(), 0);
+}
+
+TEST_F(Assembly, AMissingHandPointerFileIsAFailureNamingIt)
+{
+    host.unload(*window());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::remove(dir / "image" / "hand.cur");
+    try {
+        host.show(Activity::Assembly);
+        ADD_FAILURE() << "the window loaded without its pointer";
+    } catch (const Failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("hand.cur"), std::string::npos) << failure.what();
+    }
+    EXPECT_FALSE(window());
+}
+
+// Proverbs that the splitting handles in its own ways still give rounds that can be played to
+// their end.
+class OddProverbs : public Assembly {
+protected:
+    std::map<char, Records> tables() override
+    {
+        std::string tooLong;
+        while (tooLong.size() < 300)
+            tooLong += "ab ";
+        return {{'E', {{"", "x"}, {"a b ", "x"}, {"a  b", "x"}, {tooLong, "x"}}},
+                {'S', {{std::string(254, ' '), "x"}}}};
+    }
+};
+
+TEST_F(OddProverbs, EmptyWordsGetTilesThatCanBeClicked)
+{
+    const QFontMetrics font(tile(1)->font());
+    const struct {
+        std::size_t tiles;
+        std::string line;
+    } rounds[] = {
+        {1, ""},      // no proverb: one empty word
+        {3, "A B "},  // a trailing space: the last word is empty
+        {3, "A  B"},  // two spaces: a word of one space
+        {1, "AB"},    // more than 254 codes: the text up to its first space
+    };
+    chooseLetter('E');
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.line);
+        ASSERT_EQ(tiles().size(), round.tiles);
+        for (const auto& [k, caption] : tiles())
+            if (caption.empty()) {
+                EXPECT_EQ(tile(k)->width(), font.horizontalAdvance(QLatin1Char(' ')));
+            }
+        finishRound();
+        EXPECT_EQ(result(), round.line);
+        EXPECT_EQ(cue().filename(), "votay.wav");
+        pressNext();
+    }
+}
+
+TEST_F(OddProverbs, TwoHundredFiftyFourSpacesMakeTwoHundredFiftyFiveTiles)
+{
+    chooseLetter('S');
+    EXPECT_EQ(tiles().size(), 255u);
+    EXPECT_TRUE(word(255));
+    EXPECT_FALSE(word(256));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_GE(window()->rowBreaks(), 1);
+}

@@ -1,0 +1,88 @@
+#include "assets/forms.h"
+#include "common/vni.h"
+#include "ui/animatedpicture.h"
+#include "ui/fonts.h"
+#include "ui/vnilabel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMovie>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace tucngu;
+
+TEST(VniLabel, KeepsTheCodesAndShowsTheLettersOnceShown)
+{
+    QWidget window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    const std::string caption = vni::fromUnicode(QStringLiteral("CƯỜI"));
+    ASSERT_EQ(caption.size(), 5u);  // the letter with its tone mark takes two codes
+    label.setCaption(caption);
+    EXPECT_EQ(label.caption(), caption);
+    EXPECT_TRUE(label.text().isEmpty());  // a hidden label lays out no text
+    window.show();
+    EXPECT_EQ(label.text(), vni::toUnicode(caption));
+    label.setCaption("MAI ");
+    EXPECT_EQ(label.text(), QStringLiteral("MAI "));  // at once while shown
+    label.setCaption("<b>a</b>");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);  // a caption is never markup
+}
+
+TEST(VniLabel, SizesItselfToItsCaptionFromItsCorner)
+{
+    QWidget window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setFont(textFont(14.25, true));
+    label.setGeometry(40, 32, 48, 25);
+    label.setCaption("CO ");
+    EXPECT_EQ(label.geometry(), QRect(40, 32, 48, 25));  // not until it sizes itself
+    label.setAutoSize(true);
+    const QFontMetrics metrics(label.font());
+    EXPECT_EQ(label.geometry(),
+              QRect(40, 32, metrics.horizontalAdvance(QStringLiteral("CO ")), metrics.height()));
+    label.setCaption("NGAY ");
+    EXPECT_EQ(label.size(), QSize(metrics.horizontalAdvance(QStringLiteral("NGAY ")), metrics.height()));
+    EXPECT_EQ(label.captionSize("KIM").width(), metrics.horizontalAdvance(QStringLiteral("KIM")));
+    // An empty caption keeps the width of a space, where the mouse can still find it.
+    label.setCaption("");
+    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QLatin1Char(' ')));
+    EXPECT_GT(label.width(), 0);
+}
+
+TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
+{
+    QWidget window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setFont(textFont(14.25, true));
+    label.setAutoSize(true);
+    label.setCaption("MAI ");
+    label.setTag("3");
+    label.show();
+    auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
+    EXPECT_EQ(copy->caption(), "MAI ");
+    EXPECT_EQ(copy->tag(), "3");
+    EXPECT_TRUE(copy->autoSize());
+    EXPECT_EQ(copy->geometry(), label.geometry());
+    EXPECT_EQ(copy->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(copy->isHidden());
+    copy->setCaption("KIM");
+    EXPECT_EQ(copy->width(), QFontMetrics(copy->font()).horizontalAdvance(QStringLiteral("KIM")));
+}
+
+TEST(AnimatedPicture, ReadsItsFileWhenFirstShownAndRunsOnlyWhileShown)
+{
+    initResources();
+    QWidget window;
+    AnimatedPicture notes(&window, QStringLiteral("AnimatedGIF"));
+    notes.setMovieFile(QStringLiteral(":/forms/FrmTHanh-AnimatedGIF.gif"));
+    EXPECT_FALSE(notes.animation());
+    window.show();
+    ASSERT_TRUE(notes.animation());
+    EXPECT_EQ(notes.animation()->state(), QMovie::Running);
+    EXPECT_EQ(notes.movie(), notes.animation());
+    notes.hide();
+    EXPECT_EQ(notes.animation()->state(), QMovie::Paused);
+    notes.show();
+    EXPECT_EQ(notes.animation()->state(), QMovie::Running);
+}
