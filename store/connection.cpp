@@ -17,9 +17,9 @@ std::string named(const std::string& what, const fs::path& file)
 
 }  // namespace
 
-Connection::Connection() : Connection(databasePath()) {}
+Connection::Connection(PageCheck check) : Connection(databasePath(), check) {}
 
-Connection::Connection(const fs::path& file)
+Connection::Connection(const fs::path& file, PageCheck pageCheck)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -52,10 +52,17 @@ Connection::Connection(const fs::path& file)
         db->exec("PRAGMA synchronous = FULL");
         // SQLite reads a file lazily; checking every page now turns a foreign, truncated or
         // damaged file into a failure here, before anything relies on it.
-        store_detail::Statement check(*db, "PRAGMA quick_check");
-        while (check.step("Proverb database cannot be read"))
-            if (verdict.empty())
-                verdict = std::string(check.text(0));
+        if (pageCheck == PageCheck::AtOpen) {
+            store_detail::Statement check(*db, "PRAGMA quick_check");
+            while (check.step("Proverb database cannot be read"))
+                if (verdict.empty())
+                    verdict = std::string(check.text(0));
+        } else {
+            // Still reads the schema: a file that is no database fails here.
+            store_detail::Statement schema(*db, "SELECT count(*) FROM sqlite_schema");
+            schema.step("Proverb database cannot be read");
+            verdict = "ok";
+        }
     } catch (const Failure&) {
         const int code = sqlite3_errcode(handle);
         if (code == SQLITE_NOTADB)
@@ -64,8 +71,13 @@ Connection::Connection(const fs::path& file)
             throw Failure(named("Proverb database is damaged", file) + " (" + sqlite3_errmsg(handle) + ")");
         throw;
     }
-    if (verdict != "ok")
+    if (verdict != "ok") {
+        // The check lists every damaged cell; its first line says enough.
+        const std::size_t end = verdict.find('\n', verdict.find('\n') + 1);
+        if (end != std::string::npos)
+            verdict = verdict.substr(0, end) + " ...";
         throw Failure(named("Proverb database is damaged", file) + " (" + verdict + ")");
+    }
     db_ = std::move(db);
 }
 

@@ -11,10 +11,16 @@ namespace store_detail {
 class Database;
 }
 
+// Opening checks every page of the file, so that a damaged file fails at once. A reader that
+// goes on to read every page it uses anyway (the tool's export and count) may leave that to the
+// read: SQLite fails on each damaged page it meets.
+enum class PageCheck { AtOpen, ByTheRead };
+
 class Connection {
 public:
-    Connection();  // the database the program uses: databasePath()
-    explicit Connection(const std::filesystem::path& file);
+    explicit Connection(
+        PageCheck check = PageCheck::AtOpen);  // the database the program uses: databasePath()
+    explicit Connection(const std::filesystem::path& file, PageCheck check = PageCheck::AtOpen);
 
     const std::filesystem::path& file() const;
 

@@ -228,6 +228,34 @@ TEST_F(ProverbsTool, CountListsEveryLetterAndTheTotal)
     EXPECT_EQ(r.out, expected + "total\t2\n");
 }
 
+// Export leaves the page check to its own full read: a damaged page still fails it, as it fails
+// the commands that check the file first.
+TEST_F(ProverbsTool, ExportAndCountOfADamagedTableFailNamingTheFile)
+{
+    Records many(2000, {std::string(300, 'x'), std::string(300, 'y')});
+    fs::remove(db);
+    makeDatabase(db, {{'B', many}});
+    std::string bytes = fileBytes(db);
+    const std::size_t page = 4096;
+    ASSERT_GT(bytes.size(), 40 * page);
+    for (std::size_t p = 10; p < 40; ++p)
+        bytes.replace(p * page + 8, 200, std::string(200, '\xAB'));
+    writeFile(db, bytes);
+    const struct {
+        std::vector<std::string> command;
+        const char* says;
+    } table[] = {{{"export"}, "malformed"},
+                 {{"export", "B"}, "malformed"},
+                 {{"count"}, "damaged"},
+                 {{"import", "-"}, "damaged"}};
+    for (const auto& row : table) {
+        const Ran r = tool(row.command);
+        EXPECT_EQ(r.status, 1) << row.command[0];
+        EXPECT_CONTAINS(r.err, db.string());
+        EXPECT_CONTAINS(r.err, row.says);
+    }
+}
+
 TEST_F(ProverbsTool, WrongUsageExitsWithTwoAndFailuresWithOne)
 {
     const std::vector<std::vector<std::string>> usage{

@@ -188,7 +188,10 @@ int run(const std::vector<std::string>& args, Output& out)
         throw Usage{"unknown command " + command};
     }
 
-    const Connection connection = database ? Connection(*database) : Connection();
+    // Export reads every page it reports on, so a damaged page fails it anyway. Count reads only
+    // the pages' headers, and import writes: both have the file checked first.
+    const PageCheck check = command == "export" ? PageCheck::ByTheRead : PageCheck::AtOpen;
+    const Connection connection = database ? Connection(*database, check) : Connection(check);
     if (command == "export")
         return exportLetters(connection, letters, out);
     if (command == "import")
