@@ -6,6 +6,7 @@
 #include "tests/store/storetest.h"
 #include "tests/support/fixedrandom.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowtest.h"
 #include "ui/host.h"
 
 #include <QApplication>
@@ -32,40 +33,6 @@ const std::string Worked = "co cong mai sat co ngay nen kim";
 const std::vector<std::string> WorkedWords = {"CO ", "CONG ", "MAI ", "SAT ", "CO ", "NGAY ", "NEN ", "KIM"};
 // Long enough to need a second row of tiles.
 const char* const LongProverb = "Lời nói chẳng mất tiền mua lựa lời mà nói cho vừa lòng nhau";
-
-// The main menu the game goes back to.
-class Menu : public Window {
-public:
-    explicit Menu(Host& host)
-        : Window(host, {.name = "Menu",
-                        .title = QStringLiteral("Menu"),
-                        .widthTwips = 1500,
-                        .heightTwips = 1500,
-                        .offsetTwips = 0,
-                        .flags = Qt::Tool})
-    {
-    }
-};
-
-// Answers the message boxes that an action shows, as a user would, and keeps their texts.
-class Messages {
-public:
-    Messages()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    texts.push_back(box->text());
-                    box->accept();
-                }
-        });
-        timer_.start(5);
-    }
-    std::vector<QString> texts;
-
-private:
-    QTimer timer_;
-};
 
 // Random values that draw the given tile numbers, one after the other, for n tiles.
 std::vector<double> drawing(const std::vector<int>& numbers)
@@ -95,7 +62,7 @@ protected:
         fs::copy(test::appDir() / "image", dir / "image", fs::copy_options::recursive);
         test::makeDatabase(dir / "Data" / "db1.sqlite", tables());
         AppFolder::setRoot(dir.path());
-        menu = std::make_unique<Menu>(host);
+        menu = std::make_unique<test::StubMenu>(host);
         host.setMainMenu(menu.get());
         host.registerActivity(Activity::Assembly,
                               [this](Host& h) { return std::make_unique<FrmTHanh>(h, random); });
@@ -204,8 +171,8 @@ protected:
     test::TempDir dir;
     test::FixedRandom random{evenly()};
     Host host;
-    std::unique_ptr<Menu> menu;
-    Messages messages;
+    std::unique_ptr<test::StubMenu> menu;
+    test::Messages messages;
 };
 
 QColor backgroundOf(QWidget* w)

@@ -5,6 +5,7 @@
 #include "store/letters.h"
 #include "tests/store/storetest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowtest.h"
 #include "ui/host.h"
 
 #include <QApplication>
@@ -24,40 +25,6 @@ using test::vniText;
 
 namespace {
 
-// The main menu the browser goes back to.
-class Menu : public Window {
-public:
-    explicit Menu(Host& host)
-        : Window(host, {.name = "Menu",
-                        .title = QStringLiteral("Menu"),
-                        .widthTwips = 1500,
-                        .heightTwips = 1500,
-                        .offsetTwips = 0,
-                        .flags = Qt::Tool})
-    {
-    }
-};
-
-// Answers the message boxes that an action shows, as a user would, and keeps their texts.
-class Messages {
-public:
-    Messages()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    texts.push_back(box->text());
-                    box->accept();
-                }
-        });
-        timer_.start(5);
-    }
-    std::vector<QString> texts;
-
-private:
-    QTimer timer_;
-};
-
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,7 +33,7 @@ protected:
         fs::copy(test::appDir() / "sound", dir / "sound");
         test::makeDatabase(database(), tables());
         AppFolder::setRoot(dir.path());
-        menu = std::make_unique<Menu>(host);
+        menu = std::make_unique<test::StubMenu>(host);
         host.setMainMenu(menu.get());
         host.registerActivity(Activity::Browser, [](Host& h) { return std::make_unique<FrmCadao>(h); });
         open();
@@ -148,8 +115,8 @@ protected:
 
     test::TempDir dir;
     Host host;
-    std::unique_ptr<Menu> menu;
-    Messages messages;
+    std::unique_ptr<test::StubMenu> menu;
+    test::Messages messages;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "memory/frmtxanh.h"
 #include "tests/support/fixedrandom.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowtest.h"
 #include "ui/host.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@ using namespace tucngu;
 using memory::Board;
 
 namespace {
-
-// The main menu the game goes back to.
-class Menu : public Window {
-public:
-    explicit Menu(Host& host)
-        : Window(host, {.name = "Menu",
-                        .title = QStringLiteral("Menu"),
-                        .widthTwips = 1500,
-                        .heightTwips = 1500,
-                        .offsetTwips = 0,
-                        .flags = Qt::Tool})
-    {
-    }
-};
 
 // A random value that draws d from 1 to 20.
 double drawing(int d)
@@ -91,7 +78,7 @@ protected:
         fs::copy(test::appDir() / "image" / "Nen" / "voi.jpg", dir / "image" / "Nen" / "b.jpg");
         writeAnswers(vniText("Con gà\r\nCon voi\r\n"));
         AppFolder::setRoot(dir.path());
-        menu = std::make_unique<Menu>(host);
+        menu = std::make_unique<test::StubMenu>(host);
         host.setMainMenu(menu.get());
         host.registerActivity(Activity::Memory,
                               [this](Host& h) { return std::make_unique<FrmTXanh>(h, random); });
@@ -189,7 +176,7 @@ protected:
     test::TempDir dir;
     test::FixedRandom random{twoBoards()};
     Host host;
-    std::unique_ptr<Menu> menu;
+    std::unique_ptr<test::StubMenu> menu;
 };
 
 }  // namespace
