@@ -66,6 +66,7 @@ RUN
 chmod +x "$work/run.sh"
 mkdir "$work/home"
 HOME=$work/home XDG_DATA_HOME=$work/home/.local/share SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus \
   xvfb-run -a -s "-screen 0 1024x768x24" "$work/run.sh" || { cat "$work/home/program.log"; fail "the installed program did not run"; }
 [ -f "$work/home/.local/share/tucngu/db1.sqlite" ] || fail "no database in the user's data folder"
 echo "user's database: $work/home/.local/share/tucngu/db1.sqlite"

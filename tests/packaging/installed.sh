@@ -56,6 +56,8 @@ export HOME=$work/home
 mkdir "$HOME"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+# No session bus: D-Bus would start one of its own and keep its address in HOME.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
 # The program: opening the browser reads the database, so its copy appears in the data folder.
 export XDG_DATA_HOME=$work/data-program
