@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The installed program in a read-only tree: cmake --install into a DESTDIR under another prefix,
+# the tree made read-only, then the program (under X) and the tool run from its bin symlinks. They
+# find their folder through the links, keep the database in the user's data folder, and write
+# nothing anywhere else.
+# Usage: installed.sh BUILD_DIR   (run under xvfb-run with a 1024x768 screen)
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+cleanup() {
+  kill "${pid:-}" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+root=$work/root
+prefix=/opt/tucngu-test
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
+top=$root$prefix
+app=$top/lib/tucngu
+
+# The layout: relative links in bin, the program beside its application folder.
+for program in tucngu tucngu-proverbs; do
+  [ "$(readlink "$top/bin/$program")" = "../lib/tucngu/$program" ] || fail "bin/$program is not a link into lib/tucngu"
+  [ -x "$app/$program" ] || fail "lib/tucngu/$program missing"
+done
+for f in Data/db1.sqlite sound/Bubble.wav sound/NhacNen.mid image/hand.cur; do
+  [ -f "$app/$f" ] || fail "lib/tucngu/$f missing"
+done
+[ -z "$(find "$root" -mindepth 1 -maxdepth 1 ! -name opt)" ] || fail "installed outside the prefix"
+
+# Icons: each size drawn at that size (the PNG header's width and height).
+for size in 16 32 48 64 128 256; do
+  png=$top/share/icons/hicolor/${size}x${size}/apps/tucngu.png
+  got=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$got" = "${size}x$size" ] || fail "icon ${size}x$size is $got"
+done
+[ -f "$top/share/icons/hicolor/scalable/apps/tucngu.svg" ] || fail "scalable icon missing"
+# Man pages and changelog: gzip without a stored name or time (flags and mtime bytes zero).
+for gz in share/man/man6/tucngu.6.gz share/man/man1/tucngu-proverbs.1.gz share/doc/tucngu/changelog.gz; do
+  gzip -t "$top/$gz" || fail "$gz is not gzip"
+  [ "$(od -An -tu1 -j3 -N5 "$top/$gz" | tr -s ' ')" = " 0 0 0 0 0" ] || fail "$gz keeps a name or a time stamp"
+done
+[ -f "$top/share/doc/tucngu/copyright" ] || fail "copyright missing"
+
+chmod -R a-w "$root"
+snapshot() {
+  (cd "$root" && find . -printf '%y %m %s %p %l\n' | LC_ALL=C sort &&
+     find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
+}
+snapshot >"$work/before"
+
+export HOME=$work/home
+mkdir "$HOME"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+# No session bus: D-Bus would start one of its own and keep its address in HOME.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
+
+# The program: opening the browser reads the database, so its copy appears in the data folder.
+export XDG_DATA_HOME=$work/data-program
+"$top/bin/tucngu" >"$work/program.log" 2>&1 &
+pid=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window"
+read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+sleep 0.5
+xdotool mousemove $((x + 356)) $((y + 72)); sleep 0.2
+xdotool click 1
+for _ in $(seq 100); do [ -f "$XDG_DATA_HOME/tucngu/db1.sqlite" ] && break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null || { cat "$work/program.log"; fail "the installed program ended"; }
+[ -f "$XDG_DATA_HOME/tucngu/db1.sqlite" ] || { cat "$work/program.log"; fail "the program made no copy of the database in XDG_DATA_HOME/tucngu"; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# The tool: its own copy on first use; an import lands there and never in the shipped database.
+export XDG_DATA_HOME=$work/data-tool
+tool=$top/bin/tucngu-proverbs
+total() { "$@" count | tail -n 1 | grep -o '[0-9]\+' | tail -n 1; }
+shipped=$(total "$tool" --database "$app/Data/db1.sqlite")
+[ "$(total "$tool")" = "$shipped" ] || fail "the tool's count differs from the shipped database"
+[ -f "$XDG_DATA_HOME/tucngu/db1.sqlite" ] || fail "the tool made no copy in XDG_DATA_HOME/tucngu"
+printf 'B\tBán anh em xa, mua láng giềng gần\tNeighbours help first.\n' | "$tool" import - >/dev/null
+[ "$(total "$tool")" = "$((shipped + 1))" ] || fail "the import is not in the user's copy"
+[ "$(total "$tool" --database "$app/Data/db1.sqlite")" = "$shipped" ] || fail "the shipped database changed"
+
+snapshot >"$work/after"
+diff "$work/before" "$work/after" || fail "the installed tree changed"
+# In HOME, only what the system's font cache may keep.
+left=$(cd "$HOME" && find . -mindepth 1 ! -path './.cache' ! -path './.cache/fontconfig*')
+[ -z "$left" ] || fail "written in HOME: $left"
+for data in "$work/data-program" "$work/data-tool"; do
+  got=$(cd "$data" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+  [ "$got" = "./tucngu ./tucngu/db1.sqlite " ] || fail "the data folder holds $got"
+done
+echo "PASS"
