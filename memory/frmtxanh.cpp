@@ -8,6 +8,7 @@
 #include "memory/picture.h"
 #include "ui/fonts.h"
 #include "ui/host.h"
+#include "ui/vietnamesetyping.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -155,7 +156,9 @@ FrmTXanh::FrmTXanh(Host& host, RandomSource& random)
     TxtTraloi->setAlignment(Qt::AlignCenter);
     TxtTraloi->setFont(textFont(14.25, false));
     TxtTraloi->setColors(vbColor(0x00C0FFC0), vbColor(0x00FF0000));
-    TxtTraloi->setToolTip(QStringLiteral("Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI"));
+    // Telex and VNI keys make the answer's letters; the switch's state follows the box's own tooltip.
+    new VietnameseTyping(TxtTraloi,
+                         QStringLiteral("Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI"));
     TxtTraloi->hide();
 
     OHinh.onClick([this](int k) { OHinh_Click(k); });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The proverb browser in a real X window, driven with the mouse and the keyboard like a user: opened
 # from the main menu, a letter chosen in Combo1, an entry read, a new one typed with diacritics,
-# saved, found in the database as VNI, deleted again, and the exit glyph back to the menu.
+# saved, found in the database as VNI, deleted again, two more typed with Telex and VNI keys and
+# their exact VNI codes checked, and the exit glyph back to the menu.
 # Usage: realwindow.sh APP_DIR SOURCE_DIR   (run under xvfb-run with a 1024x768 screen, no window
 # manager: the browser covers the screen by its own geometry, so its controls are at screen pixels)
 set -euo pipefail
@@ -211,6 +212,46 @@ shot "$text1" "$work/deleted1.png"
 shot "$text2" "$work/deleted2.png"
 inked "$work/deleted1.png" && fail "Text1 is not emptied by Delete"
 inked "$work/deleted2.png" && fail "Text2 is not emptied by Delete"
+
+# Without any input method: Telex, then VNI keys, one key press each as a US keyboard sends them,
+# make the letters; the store keeps their exact VNI codes. F9 switches the keys off and on again.
+keynames() {
+    local text=$1 i c
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        case $c in
+        ' ') echo space ;;
+        [A-Z]) echo "shift+${c,,}" ;;
+        *) echo "$c" ;;
+        esac
+    done
+}
+presskeys() {
+    mapfile -t names < <(keynames "$1")
+    xdotool key --delay 40 "${names[@]}"
+}
+typed_entry() {
+    local style=$1 proverb_keys=$2 meaning_keys=$3 proverb=$4 meaning=$5 want
+    click $((713 + 12)) $((248 + 16))
+    click $((360 + 148)) $((160 + 72)) 0.3
+    presskeys "$proverb_keys"
+    click $((360 + 148)) $((336 + 72)) 0.3
+    presskeys "$meaning_keys"
+    if [ -n "${6:-}" ]; then
+        xdotool key F9; presskeys "$6"; xdotool key F9
+    fi
+    sleep 0.3
+    click $((710 + 16)) $((288 + 20))
+    want=$(vnitext stored "$proverb")
+    [ "$(last proverb)" = "$want" ] || fail "$style: proverb stored as $(last proverb), expected $want ($proverb)"
+    want=$(vnitext stored "$meaning")
+    [ "$(last meaning)" = "$want" ] || fail "$style: meaning stored as $(last meaning), expected $want ($meaning)"
+    echo "$style keys stored as VNI: $(sql "SELECT hex(proverb), hex(meaning) FROM \"$letter\" ORDER BY rowid DESC LIMIT 1")"
+}
+typed_entry Telex "Eesch ngoofi ddasy gieengs" "Taamf nhinf hejp" "Ếch ngồi đáy giếng" "Tầm nhìn hẹp"
+# The last word typed with the keys switched off stays as typed.
+typed_entry VNI "E61ch ngo62i d9a1y gie61ng" "Ta62m nhi2n he5p" "Ếch ngồi đáy giếng" "Tầm nhìn hẹp so1" " so1"
+[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq $((count + 2)) ] || fail "the two typed entries are not both stored"
 
 click $((715 + 12)) $((408 + 12))
 menu=$(wait_for menu) || fail "the exit glyph did not bring the main menu back"

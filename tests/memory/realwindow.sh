@@ -3,7 +3,8 @@
 # holds one hidden picture: opened from the main menu's bottom oval, the whole board played with
 # the mouse (pairs found from screenshots of turned tiles), the click cues and the applause found in
 # the recorded audio, the answer typed with its diacritics, the congratulation seen, the music
-# switched off and heard to stop, and the exit glyph back to the main menu.
+# switched off and heard to stop, a new board won by typing the answer with Telex keys, and the exit
+# glyph back to the main menu.
 # Usage: realwindow.sh APP_DIR SOURCE_DIR FIND_CUES   (run under xvfb-run with a 1024x768 screen)
 # With KEEP=FOLDER its screenshots and recorded audio are kept there.
 set -euo pipefail
@@ -215,6 +216,23 @@ below "$(rmse "$work/speaker.png" "$app/image/loatat.jpg")" 0.05 || fail "the lo
 "$find_cues" "$audio" "$app/sound/votay.wav" >"$work/applause.txt"
 echo "applause:   $(tail -n +2 "$work/applause.txt" | cut -d' ' -f1 | tr '\n' ' ')(Enter at $typed s)"
 awk -v t="$typed" 'NR > 1 && $1 >= t { n++ } END { exit !(n == 1) }' "$work/applause.txt" || fail "no applause for the answer"
+
+# Without an input method: play again, the answer box opened before any pair, and the answer typed
+# with Telex keys, one press each. The folder holds only the one picture, so the answer is the same.
+xdotool mousemove $((X + 568)) $((Y + 457)) click 1
+sleep 0.5
+congratulation && fail "the congratulation still shows after play again"
+xdotool mousemove $((X + 544)) $((Y + 457)) click 1
+sleep 0.3
+xdotool mousemove $((X + 230)) $((Y + 457)) click 1
+sleep 0.2
+xdotool key --delay 60 shift+q u a r space d u w a space h a a u s
+sleep 0.4
+congratulation && fail "the congratulation shows before Enter (Telex keys)"
+xdotool key Return
+sleep 0.4
+congratulation || fail "no congratulation after the answer typed with Telex keys"
+echo "answer typed with Telex keys won the new board"
 
 # The exit glyph: back to the main menu.
 xdotool mousemove $((X + 592)) $((Y + 457)) click 1

@@ -7,6 +7,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/windowtest.h"
 #include "ui/host.h"
+#include "ui/vietnamesetyping.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -78,6 +79,7 @@ protected:
         fs::copy(test::appDir() / "image" / "Nen" / "voi.jpg", dir / "image" / "Nen" / "b.jpg");
         writeAnswers(vniText("Con gà\r\nCon voi\r\n"));
         AppFolder::setRoot(dir.path());
+        TypingSwitch::instance().setOn(true);  // one switch for the program: a test may leave it off
         menu = std::make_unique<test::StubMenu>(host);
         host.setMainMenu(menu.get());
         host.registerActivity(Activity::Memory,
@@ -209,7 +211,7 @@ TEST_F(Memory, EveryControlHasItsPlaceStateTooltipAndStackingOrder)
          {8, 437, 449, 40},
          false,
          true,
-         "Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI"},
+         "Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI — gõ Telex/VNI: bật (F9)"},
         {"LstDapan", {104, 8, 105, 30}, false, true, ""},
         {"lstNen", {8, 8, 95, 30}, false, true, ""},
         {"LbTraloitruoc", {536, 447, 0, 0}, true, true, "Bat / Tat hop thoai Tra loi..."},
@@ -250,7 +252,7 @@ TEST_F(Memory, EveryControlHasItsPlaceStateTooltipAndStackingOrder)
             EXPECT_EQ(place(c), row.geometry) << row.name;
         EXPECT_EQ(c->isVisible(), row.visible) << row.name;
         EXPECT_EQ(c->isEnabled(), row.enabled) << row.name;
-        EXPECT_EQ(c->toolTip(), QString::fromLatin1(row.tip)) << row.name;
+        EXPECT_EQ(c->toolTip(), QString::fromUtf8(row.tip)) << row.name;
         const qsizetype at = order.indexOf(c);
         EXPECT_LT(at, above) << row.name << " is not below the control before it";
         above = at;
@@ -779,4 +781,85 @@ TEST_F(Memory, AMissingOrUnreadableFileIsAFailureNamingIt)
         EXPECT_NE(std::string(failure.what()).find("so2.jpg\" is missing"), std::string::npos)
             << failure.what();
     }
+}
+
+TEST_F(Memory, TelexAndVniAnswersAreCheckedAtEveryKeyAndRecognisedAfterEnter)
+{
+    const struct {
+        const char* answerLine;  // UTF-8, written to the answer file in VNI
+        const char* keys;
+        bool wonWhileTyping;
+        bool wonAfterEnter;
+        QString boxAfterEnter;
+    } table[] = {
+        {"Con gà", "con gaf", false, true, QStringLiteral("congà")},
+        {"Con gà", "con ga2", false, true, QStringLiteral("congà")},
+        // The tone key's change is checked like a typed letter.
+        {"Gà", "GAF", true, true, QStringLiteral("GÀ")},
+        {"Gà", "ga2", true, true, QStringLiteral("gà")},
+        {"Con gà", "Con gas", false, false, QStringLiteral("Congá")},
+        {"Con gà", "con gaff", false, false,
+         QStringLiteral("congaf")},  // the second tone key undoes the first
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.keys);
+        writeAnswers(vniText(row.answerLine) + "\r\n" + vniText("Con voi") + "\r\n");
+        open();
+        activate();
+        click("LbTraloitruoc");
+        box()->setFocus();
+        int changes = 0;
+        QObject::connect(box(), &QLineEdit::textChanged, [&] { ++changes; });
+        const QString keys = QString::fromLatin1(row.keys);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            ASSERT_FALSE(won()) << "before key " << i;
+            const int before = changes;
+            QTest::keyClicks(box(), keys.mid(i, 1));
+            EXPECT_EQ(changes, before + 1) << "key " << i;
+        }
+        EXPECT_EQ(won(), row.wonWhileTyping);
+        QTest::keyClick(box(), Qt::Key_Return);
+        EXPECT_EQ(box()->text(), row.boxAfterEnter);
+        EXPECT_EQ(won(), row.wonAfterEnter);
+        host.unload(*window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        random = test::FixedRandom(twoBoards());
+    }
+}
+
+TEST_F(Memory, F9SwitchesTypingOffAndOnInTheAnswerBox)
+{
+    open();
+    activate();
+    completeBoard();  // the answer box opens with the focus
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    const QString tip = QStringLiteral("Nhap dap an vao day va ket thuc bang phim Enter, dung Font VNI — ");
+    QTest::keyClick(box(), Qt::Key_F9);
+    EXPECT_EQ(box()->toolTip(), tip + QStringLiteral("gõ Telex/VNI: tắt (F9)"));
+    EXPECT_TRUE(box()->text().isEmpty());  // the switch key types nothing
+    QTest::keyClicks(box(), QStringLiteral("con gaf"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(box()->text(), QStringLiteral("congaf"));
+    EXPECT_FALSE(won());
+    QTest::keyClick(box(), Qt::Key_F9);
+    EXPECT_EQ(box()->toolTip(), tip + QStringLiteral("gõ Telex/VNI: bật (F9)"));
+    box()->clear();
+    QTest::keyClicks(box(), QStringLiteral("con gaf"));
+    EXPECT_EQ(box()->text(), QStringLiteral("con gà"));
+    EXPECT_FALSE(won());
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Memory, TheAnswerBoxLeavesAnInputMethodsTextAsItSendsIt)
+{
+    open();
+    click("LbTraloitruoc");
+    box()->setFocus();
+    QInputMethodEvent preedit(QStringLiteral("ga"), {});
+    QCoreApplication::sendEvent(box(), &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("gaf"));
+    QCoreApplication::sendEvent(box(), &commit);
+    EXPECT_EQ(box()->text(), QStringLiteral("gaf"));
 }

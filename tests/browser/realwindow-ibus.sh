@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The browser's boxes beside a system input method: ibus with its Vietnamese (Unikey, Telex) engine
+# composes the letters, and the program's own keys must leave what it commits alone. In Text1 both
+# are on: the proverb must come out once, not composed twice. In Text2 the program's keys are off
+# (F9), so the meaning's marks show the input method really composed them.
+# Usage: realwindow-ibus.sh APP_DIR SOURCE_DIR   (run under xvfb-run with a 1024x768 screen)
+set -euo pipefail
+app=$1
+src=$2
+work=$(mktemp -d)
+cleanup() {
+    kill "${pid:-}" 2>/dev/null || true
+    ibus exit >/dev/null 2>&1 || true
+    kill "${DBUS_SESSION_BUS_PID:-}" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/out.log" ] && cat "$work/out.log"
+    exit 1
+}
+for tool in xdotool xwininfo sqlite3 python3 ibus ibus-daemon dbus-launch; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test installs it)"
+done
+
+cp -r "$app" "$work/app"
+db="$work/app/Data/db1.sqlite"
+# The input method's settings and socket stay in the work folder.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+eval "$(dbus-launch --sh-syntax)"
+ibus-daemon --daemonize --replace --panel=disable --xim 2>"$work/ibus.log"
+# Setting the engine reports a failure when it cannot load a keyboard map for it; none is needed.
+useunikey() { ibus engine Unikey 2>/dev/null || true; [ "$(ibus engine 2>/dev/null)" = Unikey ]; }
+for _ in $(seq 100); do useunikey && break; sleep 0.1; done
+useunikey || fail "ibus did not start with its Unikey engine: $(cat "$work/ibus.log")"
+
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_IM_MODULE=ibus
+"$work/app/tucngu" >"$work/out.log" 2>&1 &
+pid=$!
+
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
+sleep 0.5
+read -r mx my _ _ < <(geometry "$menu")
+xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
+click $((mx + 356)) $((my + 72)) 1
+for _ in $(seq 100); do
+    read -r _ _ w _ < <(geometry "$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)") || true
+    [ "${w:-}" = 1024 ] && break
+    sleep 0.1
+done
+[ "${w:-}" = 1024 ] || fail "the top oval did not open the browser"
+useunikey || fail "ibus left its Unikey engine"
+
+# Letter R in Combo1's popup (the 16th of 22 letters), then New and the two boxes.
+click $((72 + 124)) $((160 + 13))
+popup=$(xdotool search --onlyvisible --classname '^tucngu$' | tail -n 1)
+read -r px py pw ph < <(geometry "$popup")
+click $((px + pw / 2)) $((py + ph * 31 / 44))
+count=$(sqlite3 "$db" 'SELECT count(*) FROM "R"')
+click $((713 + 12)) $((248 + 16))
+click $((360 + 148)) $((160 + 72)) 0.3
+# The last space commits the input method's last word.
+xdotool key --delay 60 shift+e e s c h space n g o o f i space d d a s y space g i e e n g s space
+click $((360 + 148)) $((336 + 72)) 0.3
+xdotool key F9
+xdotool key --delay 60 shift+t a a f m space n h i n f space h e j p space
+xdotool key F9
+sleep 0.3
+click $((710 + 16)) $((288 + 20))
+[ "$(sqlite3 "$db" 'SELECT count(*) FROM "R"')" -eq $((count + 1)) ] || fail "Save stored no record"
+last() { sqlite3 "$db" "SELECT hex($1) FROM \"R\" ORDER BY rowid DESC LIMIT 1"; }
+want=$(python3 "$src/tests/browser/vnitext.py" stored "Ếch ngồi đáy giếng ")
+[ "$(last proverb)" = "$want" ] || fail "with both composing, the proverb is stored as $(last proverb), expected $want"
+want=$(python3 "$src/tests/browser/vnitext.py" stored "Tầm nhìn hẹp ")
+[ "$(last meaning)" = "$want" ] || fail "the input method alone stored the meaning as $(last meaning), expected $want"
+echo "stored as VNI: $(sqlite3 "$db" 'SELECT proverb, meaning FROM "R" ORDER BY rowid DESC LIMIT 1')"
+echo "PASS"
