@@ -6,7 +6,10 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +53,33 @@ std::optional<QString> unicodeName(const std::string& name)
     return text;
 }
 
+// The names of a folder's entries, kept while the folder's modification time stays: the games look
+// up the same names in the same folders at every board. A folder changed twice within one tick of
+// its clock keeps its time, so the caller looks in a fresh listing before a name counts as missing.
+std::vector<std::string> entryNames(const fs::path& dir, bool fresh)
+{
+    struct Listing {
+        timespec modified{};
+        std::vector<std::string> names;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Listing> listings;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0)
+        return {};
+    const std::lock_guard<std::mutex> lock(guard);
+    Listing& listing = listings[dir.string()];
+    if (fresh || listing.modified.tv_sec != st.st_mtim.tv_sec ||
+        listing.modified.tv_nsec != st.st_mtim.tv_nsec || listing.names.empty()) {
+        listing.names.clear();
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            listing.names.push_back(it->path().filename().string());
+        listing.modified = st.st_mtim;
+    }
+    return listing.names;
+}
+
 // The entry of dir named like name in any letter case; an exact match wins.
 std::optional<std::string> findEntry(const fs::path& dir, const std::string& name)
 {
@@ -59,12 +89,12 @@ std::optional<std::string> findEntry(const fs::path& dir, const std::string& nam
     const std::optional<QString> wanted = unicodeName(name);
     if (!wanted)
         return std::nullopt;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        const std::optional<QString> unicode = unicodeName(entry);
-        if (unicode && unicode->compare(*wanted, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
+    for (const bool fresh : {false, true})
+        for (const std::string& entry : entryNames(dir, fresh)) {
+            const std::optional<QString> unicode = unicodeName(entry);
+            if (unicode && unicode->compare(*wanted, Qt::CaseInsensitive) == 0 && fs::exists(dir / entry, ec))
+                return entry;
+        }
     return std::nullopt;
 }
 

@@ -93,6 +93,20 @@ TEST_F(AppFolderTest, KeepsMissingComponentsAsWritten)
               dir.path() / "nothere" / "sub" / "file.txt");
 }
 
+// Listings are kept while a folder is unchanged; a folder whose entries change is read again.
+TEST_F(AppFolderTest, AnEntryRenamedOrAddedIsFoundUnderItsNewName)
+{
+    fs::create_directories(dir.path() / "image");
+    std::ofstream(dir.path() / "image" / "1.GIF") << "x";
+    EXPECT_EQ(AppFolder::resolve(dir.path(), "Image\\1.gif"), dir.path() / "image" / "1.GIF");
+    fs::rename(dir.path() / "image" / "1.GIF", dir.path() / "image" / "1.Gif");
+    EXPECT_EQ(AppFolder::resolve(dir.path(), "Image\\1.gif"), dir.path() / "image" / "1.Gif");
+    std::ofstream(dir.path() / "image" / "2.GIF") << "y";
+    EXPECT_EQ(AppFolder::resolve(dir.path(), "Image\\2.gif"), dir.path() / "image" / "2.GIF");
+    fs::remove(dir.path() / "image" / "2.GIF");
+    EXPECT_EQ(AppFolder::resolve(dir.path(), "Image\\2.gif"), dir.path() / "image" / "2.gif");
+}
+
 TEST_F(AppFolderTest, ExactSpellingWinsOverAnotherCase)
 {
     fs::create_directories(dir.path() / "sound");
