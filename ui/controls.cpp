@@ -135,32 +135,49 @@ Control* Control::clone(QWidget* parent, const QString& name) const
 
 void Control::copyPropertiesTo(Control& copy) const
 {
+    // Only what differs from a new control is set: each setting sends the copy its change events,
+    // and a round of the games loads dozens of elements at once.
+    const auto same = [](const auto& a, const auto& b) { return a == b; };
     copy.hide();
     copy.setGeometry(geometry());
-    copy.setFont(font());
-    copy.setPalette(palette());
-    copy.setAutoFillBackground(autoFillBackground());
-    copy.setAlignment(alignment());
-    copy.setWordWrap(wordWrap());
-    copy.setScaledContents(hasScaledContents());
-    copy.setFrameStyle(frameStyle());
-    copy.setLineWidth(lineWidth());
-    copy.setContentsMargins(contentsMargins());
-    copy.setMargin(margin());
-    copy.setIndent(indent());
-    copy.setToolTip(toolTip());
-    copy.setEnabled(isEnabled());
-    copy.setSizePolicy(sizePolicy());
+    if (testAttribute(Qt::WA_SetFont) && !same(copy.font(), font()))
+        copy.setFont(font());
+    if (testAttribute(Qt::WA_SetPalette) && !same(copy.palette(), palette()))
+        copy.setPalette(palette());
+    if (copy.autoFillBackground() != autoFillBackground())
+        copy.setAutoFillBackground(autoFillBackground());
+    if (copy.alignment() != alignment())
+        copy.setAlignment(alignment());
+    if (copy.wordWrap() != wordWrap())
+        copy.setWordWrap(wordWrap());
+    if (copy.hasScaledContents() != hasScaledContents())
+        copy.setScaledContents(hasScaledContents());
+    if (copy.frameStyle() != frameStyle())
+        copy.setFrameStyle(frameStyle());
+    if (copy.lineWidth() != lineWidth())
+        copy.setLineWidth(lineWidth());
+    if (copy.contentsMargins() != contentsMargins())
+        copy.setContentsMargins(contentsMargins());
+    if (copy.margin() != margin())
+        copy.setMargin(margin());
+    if (copy.indent() != indent())
+        copy.setIndent(indent());
+    if (!toolTip().isEmpty())
+        copy.setToolTip(toolTip());
+    if (!isEnabled())
+        copy.setEnabled(false);
+    if (copy.sizePolicy() != sizePolicy())
+        copy.setSizePolicy(sizePolicy());
     if (testAttribute(Qt::WA_SetCursor))
         copy.setCursor(cursor());
     copy.tag_ = tag_;
     copy.pictureFile_ = pictureFile_;
     copy.pendingText_ = pendingText_;
     copy.textPending_ = textPending_;
-    if (pixmap().isNull())
-        copy.setText(text());
-    else
+    if (!pixmap().isNull())
         copy.setPixmap(pixmap());
+    else if (!text().isEmpty())
+        copy.setText(text());
 }
 
 }  // namespace tucngu
