@@ -6,6 +6,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "assets/forms.h"
+#include "bench/figures.h"
 #include "bench/proverbdata.h"
 #include "browser/frmcadao.h"
 #include "common/appfolder.h"
@@ -28,20 +29,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using tucngu::bench::Clock;
+using tucngu::bench::median;
+using tucngu::bench::ms;
 
 struct BareRows {
     std::vector<std::string> proverbs;

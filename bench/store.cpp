@@ -2,6 +2,7 @@
 // walking it reading both columns, beside bare SQLite doing the same (one statement, the rows' text
 // in one buffer, then the walk) in the same run (alternating rounds), and one AddNew + Update.
 
+#include "bench/figures.h"
 #include "bench/proverbdata.h"
 #include "common/vni.h"
 #include "store/batch.h"
@@ -20,20 +21,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using tucngu::bench::Clock;
+using tucngu::bench::median;
+using tucngu::bench::ms;
 
 // What the record set does, in plain SQLite: one statement over the table, the text of every row
 // appended to one buffer and each row kept as its rowid and the places of its two texts; then a walk

@@ -4,6 +4,7 @@
 // drains, and both are timed from start to exit.
 //   bench_tool [ROWS] [ROUNDS]
 
+#include "bench/figures.h"
 #include "bench/proverbdata.h"
 #include "store/batch.h"
 #include "store/connection.h"
@@ -27,15 +28,12 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using tucngu::bench::Clock;
+using tucngu::bench::median;
+using tucngu::bench::ms;
 
 struct Ran {
     double ms = 0;

@@ -5,6 +5,7 @@
 // Usage: bench_assembly [ROUNDS]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include "assembly/frmthanh.h"
+#include "bench/figures.h"
 #include "common/appfolder.h"
 #include "common/random.h"
 #include "common/vni.h"
@@ -28,20 +29,12 @@
 
 namespace fs = std::filesystem;
 using namespace tucngu;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using tucngu::bench::Clock;
+using tucngu::bench::median;
+using tucngu::bench::ms;
 
 // Keeps the labels painted since it was last cleared, so that a round counts as done only once
 // every label of it that lies inside its window has been drawn.

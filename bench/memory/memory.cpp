@@ -2,6 +2,7 @@
 // played to its end and answered, beside decoding the same 31 pictures (20 faces, 10 pair pictures,
 // the hidden picture drawn) and reading the answer file alone, alternating in the same run.
 // Runs on the platform Qt is given (offscreen without a display); sound on SDL's dummy driver.
+#include "bench/figures.h"
 #include "common/appfolder.h"
 #include "common/random.h"
 #include "memory/board.h"
@@ -23,21 +24,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using namespace tucngu;
 
 namespace {
 
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using tucngu::bench::Clock;
+using tucngu::bench::median;
+using tucngu::bench::ms;
 
 template <typename T = QWidget> T* control(FrmTXanh& window, const QString& name)
 {

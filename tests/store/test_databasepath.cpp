@@ -153,8 +153,6 @@ TEST_F(DatabasePathTest, AMissingShippedDatabaseIsNamedWhenOpened)
     EXPECT_FALSE(fs::exists(xdg / "tucngu" / "db1.sqlite"));
 }
 
-#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
-
 // A first start on a disk that fills up during the copy: no file growing past half the database's
 // size can be written. The part copied is never taken for the database, and a later start copies
 // again.

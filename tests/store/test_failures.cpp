@@ -17,19 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The failure's text, or "" when none was thrown.
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "";
-}
-
-#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
-
 TEST(TableNames, OnlyTheInitialLettersOpenAndEveryOtherNameIsNamedInTheFailure)
 {
     TempDir dir;

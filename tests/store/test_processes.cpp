@@ -245,18 +245,6 @@ TEST(TwoProcesses, WritingTheSameTableAtOnceLosesNothing)
     EXPECT_EQ(storedNames(file, 'K'), expected);
 }
 
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "";
-}
-
-#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
-
 // The store waits for a lock as long as a write takes (10 seconds); one held longer is named as
 // what it is, with what the user can do.
 TEST(Locked, ADatabaseHeldByAnotherProgramIsAFailureSayingSo)

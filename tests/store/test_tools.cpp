@@ -50,8 +50,6 @@ Ran run(const char* program, const std::vector<std::string>& args, const std::st
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
-#define EXPECT_CONTAINS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
-
 // Runs a program whose path is bytes (QProcess takes only Unicode) from the folder cwd; its output
 // goes through files in outputs.
 Ran runAt(const std::string& program, const fs::path& cwd, const std::vector<std::string>& args,

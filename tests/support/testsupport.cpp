@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include "common/failure.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,16 @@ TempDir::~TempDir()
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "";
 }
 
 std::filesystem::path sourceDir()

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tucngu::test {
@@ -18,7 +19,13 @@ private:
     std::filesystem::path path_;
 };
 
+// The text of the Failure that action throws, or "" when it throws none.
+std::string failureOf(const std::function<void()>& action);
+
 std::filesystem::path sourceDir();  // the repository
 std::filesystem::path appDir();     // the built application folder
 
 }  // namespace tucngu::test
+
+// A text holds a part; on failure the whole text is shown.
+#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
