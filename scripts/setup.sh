@@ -28,10 +28,11 @@ if [ "$mode" = sanitize ]; then
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
   cmake --build build-sanitize -j"$jobs"
 elif [ "$mode" = test ]; then
-  # Everything, the benchmarks included, held to a build without warnings. Where optimised code keeps
-  # each variable is left out of the debug information: it costs a quarter of the compile time.
+  # Everything, the benchmarks included, held to a build without warnings. The debug information
+  # is line tables only, enough for a backtrace with files and lines: the variables' descriptions
+  # cost a sixth of the build, and this build is for running the tests, not for a debugger.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DCMAKE_CXX_FLAGS=-fno-var-tracking >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build build -j"$jobs"
 else
   # The program alone, in a folder of its own (warnings only shown), so that neither command
