@@ -46,9 +46,11 @@ inline void makeFullDatabase(const std::filesystem::path& file, int rows)
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::string sql = "BEGIN;";
     for (const char letter : initialLetters)
-        if (letter != 'A')
-            sql += std::string("INSERT INTO \"") + letter +
-                   "\" SELECT proverb, meaning FROM \"A\" ORDER BY rowid;";
+        if (letter != 'A') {
+            sql += "INSERT INTO \"";
+            sql += letter;
+            sql += "\" SELECT proverb, meaning FROM \"A\" ORDER BY rowid;";
+        }
     sql += "COMMIT;";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
