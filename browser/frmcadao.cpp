@@ -19,13 +19,13 @@
 namespace tucngu {
 namespace {
 
-constexpr quint32 GlyphColour = 0x000040C0;
+constexpr quint32 GlyphOrange = 0x000040C0;
 
 // A focused glyph gets a rounded frame of its own dark orange, round its caption.
 void paintGlyphMark(QPainter& painter, const QRect& label, const GlyphLabel& glyph)
 {
     const QRectF caption(label.topLeft(), glyph.sizeHint());
-    painter.setPen(QPen(vbColor(GlyphColour), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(vbColor(GlyphOrange), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(caption.adjusted(-4, -3, 4, 3), 5, 5);
 }
@@ -80,13 +80,13 @@ FrmCadao::FrmCadao(Host& host, Sound& sound)
     new VietnameseTyping(Text1);
     new VietnameseTyping(Text2);
 
-    LbNew = makeGlyph(this, "LbNew", SymbolFont::Wingdings, '2', 24, true, GlyphColour, 10700, 3720, 375, 495,
+    LbNew = makeGlyph(this, "LbNew", SymbolFont::Wingdings, '2', 24, true, GlyphOrange, 10700, 3720, 375, 495,
                       "Tao Moi ...");
-    LbSave = makeGlyph(this, "LbSave", SymbolFont::Wingdings, '<', 24, true, GlyphColour, 10650, 4320, 495,
+    LbSave = makeGlyph(this, "LbSave", SymbolFont::Wingdings, '<', 24, true, GlyphOrange, 10650, 4320, 495,
                        615, "Luu...");
-    LbDelete = makeGlyph(this, "LbDelete", SymbolFont::Wingdings, 'M', 24, true, GlyphColour, 10695, 4920,
+    LbDelete = makeGlyph(this, "LbDelete", SymbolFont::Wingdings, 'M', 24, true, GlyphOrange, 10695, 4920,
                          615, 615, "Xoa...");
-    LbExit = makeGlyph(this, "LbExit", SymbolFont::Webdings, 'r', 15.75, false, GlyphColour, 10730, 6120, 375,
+    LbExit = makeGlyph(this, "LbExit", SymbolFont::Webdings, 'r', 15.75, false, GlyphOrange, 10730, 6120, 375,
                        375, "Thoat ...");
     for (GlyphLabel* glyph : {LbNew, LbSave, LbDelete})
         glyph->setEnabled(false);

@@ -154,7 +154,7 @@ fs::path AppFolder::dataBeside(const fs::path& programFolder)
     std::error_code ec;
     if (findEntry(programFolder, "Data"))
         return programFolder;
-    const fs::path installed = (programFolder / TUCNGU_DATA_FROM_PROGRAM).lexically_normal();
+    fs::path installed = (programFolder / TUCNGU_DATA_FROM_PROGRAM).lexically_normal();
     if (fs::is_directory(installed, ec))
         return installed;
     return programFolder;

@@ -214,8 +214,11 @@ QString toUnicode(std::string_view text)
     for (std::size_t i = 0; i < n; ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
         if (i + 1 < n) {
+            // The tables are signed on purpose: kNoEntry (-1) marks a byte that is no base or mark.
+            // NOLINTBEGIN(bugprone-signed-char-misuse)
             const int base = t.baseOf[code];
             const int mark = t.markOf[static_cast<unsigned char>(text[i + 1])];
+            // NOLINTEND(bugprone-signed-char-misuse)
             if (base != kNoEntry && mark != kNoEntry) {
                 if (const char16_t letter = t.letter[base][mark]) {
                     *p++ = letter;

@@ -23,7 +23,7 @@
 namespace tucngu {
 namespace {
 
-constexpr quint32 GlyphColour = 0x000000C0;
+constexpr quint32 GlyphRed = 0x000000C0;
 constexpr quint32 ClockColour = 0x00FF0000;
 constexpr int EscKey = 27;
 // The board's area: where the grid of tiles spans.
@@ -106,15 +106,15 @@ FrmTXanh::FrmTXanh(Host& host, Sound& sound, RandomSource& random)
     Lbphut = makeClockLabel(this, "Lbphut", "0", true, 8160, 6270, 495, 315, Qt::AlignRight);
     Lbgiay = makeClockLabel(this, "Lbgiay", "0", true, 8805, 6270, 735, 435, Qt::AlignLeft);
     Label2 = makeClockLabel(this, "Label2", ":", false, 8640, 6270, 135, 435, Qt::AlignRight);
-    LBThoat = makeGlyph(this, "LBThoat", SymbolFont::Webdings, 'r', 14.25, false, GlyphColour, 8760, 6720,
-                        285, 360, "Thoat ...", Qt::AlignRight, AutoSize::On);
+    LBThoat = makeGlyph(this, "LBThoat", SymbolFont::Webdings, 'r', 14.25, false, GlyphRed, 8760, 6720, 285,
+                        360, "Thoat ...", Qt::AlignRight, AutoSize::On);
     ImgLoa = makePicture(this, "ImgLoa", 8400, 720, 465, 465, false);
     ImgLoa->setPictureResource(QStringLiteral(":/forms/FrmTXanh-ImgLoa.jpg"));
     ImgLoa->setToolTip(QStringLiteral("Bat/Tat nhac nen ..."));
-    LbChoiLai = makeGlyph(this, "LbChoiLai", SymbolFont::Webdings, 'q', 14.25, false, GlyphColour, 8400, 6720,
+    LbChoiLai = makeGlyph(this, "LbChoiLai", SymbolFont::Webdings, 'q', 14.25, false, GlyphRed, 8400, 6720,
                           285, 360, "Choi lai ...", Qt::AlignRight, AutoSize::On);
     LbChiaKhoa = makeGlyph(this, "LbChiaKhoa", SymbolFont::Webdings, static_cast<char>(0xD1), 30, false,
-                           GlyphColour, 7440, 6555, 600, 630, "Xem dap an ...", Qt::AlignLeft, AutoSize::On);
+                           GlyphRed, 7440, 6555, 600, 630, "Xem dap an ...", Qt::AlignLeft, AutoSize::On);
 
     LbDapan = new Control(this, QStringLiteral("LbDapan"));
     LbDapan->setTwips(3240, 120, 480, 195);
@@ -127,9 +127,8 @@ FrmTXanh::FrmTXanh(Host& host, Sound& sound, RandomSource& random)
 
     Imgchucmung = makePicture(this, "Imgchucmung", 3240, 2040, 2100, 3450, false);
     Imgchucmung->setPictureResource(QStringLiteral(":/forms/FrmTXanh-Imgchucmung.jpg"));
-    LbTraloitruoc =
-        makeGlyph(this, "LbTraloitruoc", SymbolFont::Webdings, 's', 14.25, false, GlyphColour, 8040, 6705,
-                  285, 360, "Bat / Tat hop thoai Tra loi...", Qt::AlignRight, AutoSize::On);
+    LbTraloitruoc = makeGlyph(this, "LbTraloitruoc", SymbolFont::Webdings, 's', 14.25, false, GlyphRed, 8040,
+                              6705, 285, 360, "Bat / Tat hop thoai Tra loi...", Qt::AlignRight, AutoSize::On);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setParent(this);

@@ -101,7 +101,7 @@ TableChanges compare(const std::vector<Row>& base, const std::vector<Row>& shipp
 // The user's copy of one table, with the first record of each text found by its text.
 class CopyTable {
 public:
-    CopyTable(const store_detail::Database& db, char letter, std::vector<Row> rows)
+    CopyTable(const store_detail::Database& db, char letter, const std::vector<Row>& rows)
         : db_(db), table_(quotedTableName(std::string(1, letter))), count_(static_cast<int>(rows.size())),
           insert_(db, "INSERT INTO " + table_ + " (proverb, meaning) VALUES (?1, ?2)")
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/serverdb.h"
 
+#include "common/joined.h"
 #include "store/storefailures.h"
 
 #include <cstdlib>
@@ -302,10 +303,10 @@ Result Server::send(const std::string& sql, const std::vector<Param>& params, bo
                 std::thread([done = std::move(done)]() mutable { done.wait(); }).detach();
             drop();
             inTransaction_ = false;
-            const std::string text =
-                what + ": the server did not answer within " + std::to_string(deadline_.count()) + " ms";
+            const std::string text = joined(
+                {what, ": the server did not answer within ", std::to_string(deadline_.count()), " ms"});
             if (kind == Kind::write)
-                throw WriteNotStored(text + "; the write was cancelled and not stored", name_);
+                throw WriteNotStored(joined({text, "; the write was cancelled and not stored"}), name_);
             throw ServerUnreachable(Problem::serverUnreachable, text, {.file = name_});
         }
         if (lost || PQstatus(conn_) != CONNECTION_OK) {
@@ -313,21 +314,22 @@ Result Server::send(const std::string& sql, const std::vector<Param>& params, bo
             const bool wasInTransaction = std::exchange(inTransaction_, false);
             drop();
             if (kind == Kind::write || wasInTransaction)
-                throw WriteNotStored(what +
-                                         ": the connection to the server was lost during the write, which "
-                                         "the server undoes: not stored (" +
-                                         error + ")",
-                                     name_);
+                throw WriteNotStored(
+                    joined({what,
+                            ": the connection to the server was lost during the write, which "
+                            "the server undoes: not stored (",
+                            error, ")"}),
+                    name_);
             if (attempt == 0)
                 continue;
             throw ServerUnreachable(Problem::serverUnreachable,
-                                    what + ": the connection to the server was lost (" + error + ")",
+                                    joined({what, ": the connection to the server was lost (", error, ")"}),
                                     {.file = name_});
         }
         if (haveError) {
             const std::string sqlstate = message(PQresultErrorField(first.get(), PG_DIAG_SQLSTATE));
             const std::string error = message(PQresultErrorMessage(first.get()));
-            const std::string text = what + " (" + error + ")";
+            const std::string text = joined({what, " (", error, ")"});
             // No right to write, or a server that only reads (a standby).
             if (kind == Kind::write && (sqlstate == "42501" || sqlstate == "25006"))
                 throw ReadOnlyCollection(text, name_);

@@ -2,6 +2,7 @@
 #include "store/serverstore.h"
 
 #include "common/failure.h"
+#include "common/joined.h"
 #include "store/letters.h"
 #include "store/sqlitedb.h"
 #include "store/storefailures.h"
@@ -293,17 +294,20 @@ GRANT SELECT ON record_counts TO tucngu_reader, tucngu_editor;
 )";
     for (const char letter : initialLetters) {
         const std::string table = quotedTableName(std::string(1, letter));
+        const std::string_view name(&letter, 1);
+        sql += joined(
+            {"CREATE TABLE ", table,
+             " (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, proverb bytea NOT NULL, meaning bytea "
+             "NOT NULL);\n"});
+        sql += joined({"INSERT INTO record_counts VALUES ('", name, "', 0);\n"});
         sql +=
-            "CREATE TABLE " + table +
-            " (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, proverb bytea NOT NULL, meaning bytea NOT "
-            "NULL);\n"
-            "INSERT INTO record_counts VALUES ('" +
-            std::string(1, letter) + "', 0);\n" + "CREATE TRIGGER counted AFTER INSERT ON " + table +
-            " REFERENCING NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION count_added();\n" +
-            "CREATE TRIGGER uncounted AFTER DELETE ON " + table +
-            " REFERENCING OLD TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION count_removed();\n" +
-            "GRANT SELECT ON " + table + " TO tucngu_reader, tucngu_editor;\n" + "GRANT INSERT, DELETE ON " +
-            table + " TO tucngu_editor;\n";
+            joined({"CREATE TRIGGER counted AFTER INSERT ON ", table,
+                    " REFERENCING NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION count_added();\n"});
+        sql += joined(
+            {"CREATE TRIGGER uncounted AFTER DELETE ON ", table,
+             " REFERENCING OLD TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION count_removed();\n"});
+        sql += joined({"GRANT SELECT ON ", table, " TO tucngu_reader, tucngu_editor;\n"});
+        sql += joined({"GRANT INSERT, DELETE ON ", table, " TO tucngu_editor;\n"});
     }
     server.begin(what);
     try {

@@ -15,10 +15,10 @@ QString pictureFileFor(const QString& file, qreal ratio)
     if (dot <= slash + 1)
         return file;
     const QString stem = file.left(dot) + QStringLiteral("@2x");
-    const QString same = stem + file.mid(dot);
+    QString same = stem + file.mid(dot);
     if (QFileInfo::exists(same))
         return same;
-    const QString png = stem + QStringLiteral(".png");
+    QString png = stem + QStringLiteral(".png");
     if (QFileInfo::exists(png))
         return png;
     return file;

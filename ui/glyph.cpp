@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <array>
+#include <cstddef>
 #include <fontconfig/fontconfig.h>
 #include <string>
 
@@ -124,7 +125,8 @@ GlyphMask renderGlyph(char16_t icon, int pixelSize, bool bold)
     const FT_Bitmap& bitmap = slot->bitmap;
     QImage coverage(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), QImage::Format_Alpha8);
     for (int y = 0; y < coverage.height(); ++y)
-        std::copy_n(bitmap.buffer + y * bitmap.pitch, coverage.width(), coverage.scanLine(y));
+        std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, coverage.width(),
+                    coverage.scanLine(y));
     const int ascent = toPixels26_6(f->size->metrics.ascender);
     const int descent = toPixels26_6(-f->size->metrics.descender);
     return {coverage, QPoint(slot->bitmap_left, ascent - slot->bitmap_top),
