@@ -13,9 +13,8 @@ mode=${1:-run}
 if [ "$mode" = test ] || [ "$mode" = sanitize ]; then
   packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils sqlite3 python3
              clang-format clang-tidy postgresql desktop-file-utils appstream ibus ibus-unikey dbus-x11
-             at-spi2-core python3-pyatspi dbus mold)
+             at-spi2-core python3-pyatspi dbus clang mold)
 fi
-if [ "$mode" = sanitize ]; then packages+=(clang); fi
 
 scripts/install-missing.sh "${packages[@]}"
 
@@ -28,12 +27,16 @@ if [ "$mode" = sanitize ]; then
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
   cmake --build build-sanitize -j"$jobs"
 elif [ "$mode" = test ]; then
-  # Everything, the benchmarks included, held to a build without warnings. The debug information
-  # is line tables only, enough for a backtrace with files and lines: the variables' descriptions
-  # cost a sixth of the build, and this build is for running the tests, not for a debugger.
-  # mold links the programs in a tenth of the time GNU ld takes (2.5 s against 20 s here).
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold >/dev/null
+  # Everything, the benchmarks included, held to a build without warnings, by clang: it builds
+  # the whole tree in three quarters of GCC's time (its precompiled headers load lazily, GCC reads
+  # each whole into every file), and the tests are what this build is for. The program and the
+  # package are built by GCC (the run command, scripts/package.sh), which shows its own warnings.
+  # The debug information is line tables only, enough for a backtrace with files and lines: the
+  # variables' descriptions cost a sixth of the build. mold links the programs in a tenth of the
+  # time GNU ld takes.
+  cmake -S . -B build -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold >/dev/null
   cmake --build build -j"$jobs"
 else
   # The program alone, in a folder of its own (warnings only shown), so that neither command
