@@ -68,5 +68,5 @@ int main(int argc, char** argv)
             bestDistance = d;
         }
     }
-    std::printf("%d %.6f\n", best, bestDistance);
+    std::printf("%d %.9f\n", best, bestDistance);
 }
