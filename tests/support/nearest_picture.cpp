@@ -2,8 +2,9 @@
 // Tells which of some reference pictures a screenshot is nearest, in one process where ImageMagick's
 // compare would take one per reference. The distance is compare's normalised RMSE figure (0 to 1):
 // the root of the mean over pixels and colour channels of the squared difference. Shots and the
-// references made from the program's pictures are opaque; a picture with an alpha channel, which
-// compare weighs in its own way, is refused, as are pictures of different sizes.
+// references made from the program's pictures are opaque with 8 bits a channel; a picture with an
+// alpha channel or deeper colours, which compare weighs otherwise, is refused, as are pictures of
+// different sizes.
 // Usage: nearest_picture SHOT REFERENCE...   prints the nearest reference's number (from 1) and its
 // distance.
 #include <QImage>
@@ -28,6 +29,8 @@ QImage load(const char* file)
         fail(QStringLiteral("cannot read %1").arg(name));
     if (image.hasAlphaChannel())
         fail(QStringLiteral("%1 has an alpha channel").arg(name));
+    if (image.pixelFormat().redSize() > 8)
+        fail(QStringLiteral("%1 has more than 8 bits a channel").arg(name));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
