@@ -2,9 +2,8 @@
 // Tells which of some reference pictures a screenshot is nearest, in one process where ImageMagick's
 // compare would take one per reference. The distance is compare's normalised RMSE figure (0 to 1):
 // the root of the mean over pixels and colour channels of the squared difference. Shots and the
-// references made from the program's pictures are opaque with 8 bits a channel; a picture with an
-// alpha channel or deeper colours, which compare weighs otherwise, is refused, as are pictures of
-// different sizes.
+// references made from the program's pictures are opaque; a picture with an alpha channel, which
+// compare weighs in its own way, is refused, as are pictures of different sizes.
 // Usage: nearest_picture SHOT REFERENCE...   prints the nearest reference's number (from 1) and its
 // distance.
 #include <QImage>
@@ -29,9 +28,8 @@ QImage load(const char* file)
         fail(QStringLiteral("cannot read %1").arg(name));
     if (image.hasAlphaChannel())
         fail(QStringLiteral("%1 has an alpha channel").arg(name));
-    if (image.pixelFormat().redSize() > 8)
-        fail(QStringLiteral("%1 has more than 8 bits a channel").arg(name));
-    return image.convertToFormat(QImage::Format_RGB32);
+    // 16 bits a channel, as compare weighs them: 8-bit values scale to the same fractions.
+    return image.convertToFormat(QImage::Format_RGBX64);
 }
 
 double distance(const QImage& a, const QImage& b, const char* name)
@@ -45,14 +43,15 @@ double distance(const QImage& a, const QImage& b, const char* name)
                  .arg(a.height()));
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        const auto* p = reinterpret_cast<const QRgba64*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgba64*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int d[] = {qRed(p[x]) - qRed(q[x]), qGreen(p[x]) - qGreen(q[x]), qBlue(p[x]) - qBlue(q[x])};
+            const double d[] = {double(p[x].red()) - q[x].red(), double(p[x].green()) - q[x].green(),
+                                double(p[x].blue()) - q[x].blue()};
             sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         }
     }
-    return std::sqrt(sum / (3.0 * a.width() * a.height())) / 255;
+    return std::sqrt(sum / (3.0 * a.width() * a.height())) / 65535;
 }
 
 }  // namespace
