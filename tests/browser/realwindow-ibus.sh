@@ -14,7 +14,7 @@ extra_cleanup() {
     ibus exit >/dev/null 2>&1 || true
     kill "${DBUS_SESSION_BUS_PID:-}" 2>/dev/null || true
 }
-need xdotool xwininfo sqlite3 python3 ibus ibus-daemon dbus-launch
+need xdotool xwininfo import convert sqlite3 python3 ibus ibus-daemon dbus-launch
 
 cp -r "$app" "$work/app"
 db="$work/app/Data/db1.sqlite"
@@ -37,7 +37,7 @@ menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n
 sleep 0.5
 read -r mx my _ _ < <(geometry "$menu")
 xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-click $((mx + 356)) $((my + 72)) 1
+click $((mx + 356)) $((my + 72)) 0
 for _ in $(seq 100); do
     read -r _ _ w _ < <(geometry "$(xdotool search --onlyvisible --name '^Tục Ngữ$' | head -n 1)") || true
     [ "${w:-}" = 1024 ] && break

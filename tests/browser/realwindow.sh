@@ -80,11 +80,8 @@ shot() {
         mv "$work/again.png" "$2"
     done
 }
-# A box or list holding text has dark pixels; a blank one has none, or only a text cursor's few.
-inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.002]' info:)" = 1 ]; }
-# Whether a region, shot now, holds text.
-region_inked() { import -window root -crop "$1" +repage "$work/now.png" && inked "$work/now.png"; }
-region_blank() { import -window root -crop "$1" +repage "$work/now.png" && ! inked "$work/now.png"; }
+# Whether a region, shot now, is blank: no text, or only a text cursor.
+region_blank() { import -window root -crop "$1" +repage "$work/region.png" && ! inked "$work/region.png"; }
 # Whether both text boxes, shot now, are blank.
 boxes_blank() { region_blank "$text1" && region_blank "$text2"; }
 
@@ -101,7 +98,6 @@ letter=R
 index=15
 [ "${letters[$index]}" = "$letter" ] || fail "letter table of the script is wrong"
 choose_letter "$index" "$browser" "$menu"
-poll 5 region_inked "$list1" || fail "List1 is empty after choosing $letter"
 shot "$list1" "$work/list.png"
 inked "$work/list.png" || fail "List1 is empty after choosing $letter"
 

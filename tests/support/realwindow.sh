@@ -83,12 +83,18 @@ exit_by_glyph() {
     [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
+# inked PICTURE: whether a box or list holds text: dark pixels, more than a text cursor's few.
+inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.002]' info:)" = 1 ]; }
+# region_inked GEOMETRY: whether that region of the screen, shot now, holds text.
+region_inked() { import -window root -crop "$1" +repage "$work/region.png" && inked "$work/region.png"; }
+
 # choose_letter INDEX WINDOW...: in the proverb browser (at the screen's 0,0) clicks the letter box,
-# then the INDEX-th of its 22 letters in its popup, a window of its own (not one of the WINDOWs).
+# then the INDEX-th of its 22 letters in its popup, a window of its own (not one of the WINDOWs), and
+# waits for the letter's entries in List1.
 choose_letter() {
     local index=$1 popup=
     shift
-    xdotool mousemove $((72 + 124)) $((160 + 13)); sleep 0.2; xdotool click 1; sleep 0.5
+    xdotool mousemove $((72 + 124)) $((160 + 13)); sleep 0.2; xdotool click 1
     for _ in $(seq 50); do
         popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx "${@/#/-e}" | head -n 1) && break
         sleep 0.1
@@ -96,5 +102,6 @@ choose_letter() {
     [ -n "$popup" ] || fail "no popup for the letter box"
     read -r px py pw ph < <(geometry "$popup")
     echo "letter box popup at $px,$py size ${pw}x$ph"
-    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)); sleep 0.2; xdotool click 1; sleep 0.5
+    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)); sleep 0.2; xdotool click 1
+    poll 5 region_inked 249x284+72+200 || fail "List1 shows no entries after choosing letter $index"
 }
