@@ -32,7 +32,8 @@ export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_IM_MODULE=ibus
 "$work/app/tucngu" >"$work/out.log" 2>&1 &
 pid=$!
 
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# The press follows the move in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
 sleep 0.5
 read -r mx my _ _ < <(geometry "$menu")

@@ -28,7 +28,8 @@ count() { tool export "$letter" | grep -c "	$proverb	" || true; }
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 letters=(A B C D E G H I K L M N O P Q R S T U V X Y)
 index=15
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# The press follows the move in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 # Starts the program for one user, opens the browser from the menu and chooses the letter.
 open_browser() {
     local who=$1 conninfo=$2 menu browser id

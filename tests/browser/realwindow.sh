@@ -68,8 +68,9 @@ text2="297x145+360+336"
 list1="249x284+72+200"
 # List1's rows are 24 px (its font's line spacing) below its 1 px frame; the middle of row k.
 row() { echo $((200 + 1 + 24 * $1 + 12)); }
-# A click, then a pause of $3 seconds where no state to wait for follows.
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0}"; }
+# A click, then a pause of $3 seconds where no state to wait for follows. The press follows the move
+# in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0}"; }
 # A picture of a region once it has stopped changing (a busy machine may paint late).
 shot() {
     import -window root -crop "$1" +repage "$2"
