@@ -48,9 +48,12 @@ shot() { import -window root "$work/$1.png"; }
 ring() { screen count "$work/$1.png" $((x + $2 - 3)) $((y + $3 - 3)) $(($4 + 6)) $(($5 + 6)) 32,64,208 48; }
 
 xdotool key c
-sleep 0.8
-shot start
-mapfile -t tiles < <(screen tiles "$work/start.png" "$x" "$y" 543 198)
+started() {
+    shot start
+    mapfile -t tiles < <(screen tiles "$work/start.png" "$x" "$y" 543 198)
+    [ "${#tiles[@]}" -eq "$n" ]
+}
+poll 5 started || true
 [ "${#tiles[@]}" -eq "$n" ] || fail "${#tiles[@]} tiles after the letter typed, expected $n"
 
 # standing: the tiles left, in reading order; at: the one with the focus (the first at the start).
@@ -68,40 +71,52 @@ for word in "${words[@]}"; do
     # Right from the focused tile to it, round the end of the row when needed.
     moves=$(((goal - at + ${#standing[@]}) % ${#standing[@]}))
     for _ in $(seq "$moves"); do xdotool key Right; sleep 0.05; done
-    sleep 0.3
-    shot "focus$step"
     read -r tl tt tw th <<<"${tiles[${standing[$goal]}]}"
-    seen=$(ring "focus$step" "$tl" "$tt" "$tw" "$th")
-    [ "$seen" -gt $((tw + th)) ] || fail "no focus ring round the tile of '${word#*$'\t'}' ($seen pixels)"
+    ringed() {
+        shot "focus$step"
+        seen=$(ring "focus$step" "$tl" "$tt" "$tw" "$th")
+        [ "$seen" -gt $((tw + th)) ]
+    }
+    poll 5 ringed || fail "no focus ring round the tile of '${word#*$'\t'}' ($seen pixels)"
+    left=$(screen tiles "$work/focus$step.png" "$x" "$y" 543 198 | wc -l)
     # Return and Space alike.
     if [ $((step % 2)) -eq 0 ]; then xdotool key Return; else xdotool key space; fi
-    sleep 0.3
     standing=("${standing[@]:0:goal}" "${standing[@]:goal+1}")
     # The focus goes on to the tile after it, or round to the first.
     at=$goal
     [ "$at" -lt "${#standing[@]}" ] || at=0
     step=$((step + 1))
-    left=$(screen tiles "$work/focus$((step - 1)).png" "$x" "$y" 543 198 | wc -l)
-    shot "placed$step"
-    now=$(screen tiles "$work/placed$step.png" "$x" "$y" 543 198 | wc -l)
-    [ "$now" -eq $((left - 1)) ] || fail "'${word#*$'\t'}' was not placed: $now tiles, $left before"
+    placed() {
+        shot "placed$step"
+        now=$(screen tiles "$work/placed$step.png" "$x" "$y" 543 198 | wc -l)
+        [ "$now" -eq $((left - 1)) ]
+    }
+    poll 5 placed || fail "'${word#*$'\t'}' was not placed: $now tiles, $left before"
 done
-sleep 0.4
-shot done
-blue=$(screen count "$work/done.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)
+# The result line, and the focus on Next with its ring.
+finished() {
+    shot done
+    blue=$(screen count "$work/done.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)
+    seen=$(ring done 232 200 39 38)
+    [ "$blue" -gt 300 ] && [ "$seen" -gt 60 ]
+}
+poll 5 finished || true
 [ "$blue" -gt 300 ] || fail "the result line is not shown"
-# The focus on Next, with its ring.
-seen=$(ring done 232 200 39 38)
 echo "round done: $blue result pixels, $seen ring pixels round Next"
 [ "$seen" -gt 60 ] || fail "no focus ring round Next"
 
 xdotool key Return
-sleep 0.8
-shot next
-again=$(screen tiles "$work/next.png" "$x" "$y" 543 198 | wc -l)
+next_round() {
+    shot next
+    mapfile -t tiles < <(screen tiles "$work/next.png" "$x" "$y" 543 198)
+    again=${#tiles[@]}
+    [ "$again" -eq "$n" ] || return 1
+    read -r tl tt tw th <<<"${tiles[0]}"
+    seen=$(ring next "$tl" "$tt" "$tw" "$th")
+    [ "$seen" -gt $((tw + th)) ]
+}
+poll 5 next_round || true
 [ "$again" -eq "$n" ] || fail "$again tiles after Next, expected $n"
-read -r tl tt tw th < <(screen tiles "$work/next.png" "$x" "$y" 543 198 | head -n 1)
-seen=$(ring next "$tl" "$tt" "$tw" "$th")
 [ "$seen" -gt $((tw + th)) ] || fail "no focus ring round the first tile after Next"
 
 xdotool key Escape

@@ -97,7 +97,14 @@ read -r px py pw ph < <(geometry "$popup")
 read -r atop aheight < <(screen band "$work/list.png" "$px" "$py" "$pw" "$ph" 48,140,198) ||
     fail "no highlighted entry in the letter list"
 xdotool mousemove $((px + pw / 2)) $((py + atop + aheight * 2 + aheight / 2)); sleep 0.3
-xdotool click 1; sleep 0.6
+xdotool click 1
+# The round of C: its tiles shown, the list closed.
+round_shown() {
+    [ -z "$(xdotool search --onlyvisible --pid "$pid" | grep -v -x "$win")" ] || return 1
+    shot "$work/started.png"
+    [ "$(screen tiles "$work/started.png" "$x" "$y" 543 198 | wc -l)" -eq "$n" ]
+}
+poll 5 round_shown || fail "no round of $n tiles after choosing $letter"
 
 # keys_change_nothing NAME: keys pressed on the game window during a round, as a child at the
 # keyboard would, reach no hidden letter list: the program goes on, no message opens, the letter
@@ -172,15 +179,21 @@ below "$listShown" 0.05 && below 0.08 "$listHidden" ||
 
 # Next: the table's only proverb again, the result line empty, Next and the letter list gone.
 click_at 248 216; sleep 0.2
-at 460 100; sleep 0.6
-shot "$work/next.png"
-again=$(screen tiles "$work/next.png" "$x" "$y" 543 198 | wc -l)
+at 460 100
+next_round() {
+    shot "$work/next.png"
+    again=$(screen tiles "$work/next.png" "$x" "$y" 543 198 | wc -l)
+    result=$(screen count "$work/next.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)
+    glyph=$(screen count "$work/next.png" $((x + 232)) $((y + 200)) 33 33 255,64,0 64)
+    box=$(meaning_box next)
+    ink=$(meaning_ink next)
+    [ "$again" -eq "$n" ] && [ "$result" -lt 20 ] && [ "$glyph" -lt 20 ] && [ "$box" -eq 0 ] && [ "$ink" -eq 0 ]
+}
+poll 5 next_round || true
 [ "$again" -eq "$n" ] || fail "$again tiles after Next, expected $n"
-[ "$(screen count "$work/next.png" $((x + 424)) $((y + 200)) 113 209 0,0,255 60)" -lt 20 ] ||
-    fail "the result line is not empty after Next"
-[ "$(screen count "$work/next.png" $((x + 232)) $((y + 200)) 33 33 255,64,0 64)" -lt 20 ] ||
-    fail "the Next glyph is still shown"
-[ "$(meaning_box next)" -eq 0 ] && [ "$(meaning_ink next)" -eq 0 ] || fail "the meaning is still shown after Next"
+[ "$result" -lt 20 ] || fail "the result line is not empty after Next"
+[ "$glyph" -lt 20 ] || fail "the Next glyph is still shown"
+[ "$box" -eq 0 ] && [ "$ink" -eq 0 ] || fail "the meaning is still shown after Next"
 keys_change_nothing next
 
 # The close box, as a window manager reports it: the game goes and the main menu comes back.

@@ -14,7 +14,7 @@ extra_cleanup() {
     ibus exit >/dev/null 2>&1 || true
     kill "${DBUS_SESSION_BUS_PID:-}" 2>/dev/null || true
 }
-need xdotool xwininfo sqlite3 python3 ibus ibus-daemon dbus-launch
+need xdotool xwininfo import convert sqlite3 python3 ibus ibus-daemon dbus-launch
 
 cp -r "$app" "$work/app"
 db="$work/app/Data/db1.sqlite"
@@ -32,12 +32,13 @@ export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_IM_MODULE=ibus
 "$work/app/tucngu" >"$work/out.log" 2>&1 &
 pid=$!
 
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# The press follows the move in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
 sleep 0.5
 read -r mx my _ _ < <(geometry "$menu")
 xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-click $((mx + 356)) $((my + 72)) 1
+click $((mx + 356)) $((my + 72)) 0
 for _ in $(seq 100); do
     read -r _ _ w _ < <(geometry "$(xdotool search --onlyvisible --name '^Tục Ngữ$' | head -n 1)") || true
     [ "${w:-}" = 1024 ] && break

@@ -11,7 +11,7 @@ pgserve=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-need xdotool xwininfo
+need xdotool xwininfo import convert
 
 coproc PG { "$pgserve" "$app/Data/db1.sqlite"; }
 pg_pid=$PG_PID
@@ -28,7 +28,8 @@ count() { tool export "$letter" | grep -c "	$proverb	" || true; }
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 letters=(A B C D E G H I K L M N O P Q R S T U V X Y)
 index=15
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# The press follows the move in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 # Starts the program for one user, opens the browser from the menu and chooses the letter.
 open_browser() {
     local who=$1 conninfo=$2 menu browser id
@@ -40,7 +41,7 @@ open_browser() {
     sleep 0.5
     read -r mx my _ _ < <(geometry "$menu")
     xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-    click $((mx + 356)) $((my + 72)) 1
+    click $((mx + 356)) $((my + 72))
     browser=
     for _ in $(seq 100); do
         for id in $(xdotool search --onlyvisible --classname '^tucngu$' 2>/dev/null); do
@@ -53,16 +54,15 @@ open_browser() {
     [ -n "$browser" ] || fail "the $who's browser did not open"
     sleep 0.5
     choose_letter "$index" "$browser" "$menu"
-    sleep 0.5
 }
-# New, the two boxes typed, Save.
+# New, the two boxes typed, Save; what follows waits for its outcome.
 save_entry() {
     click $((713 + 12)) $((248 + 16))
     click $((360 + 148)) $((160 + 72)) 0.3
     xdotool type --delay 20 "$proverb"
     click $((360 + 148)) $((336 + 72)) 0.3
     xdotool type --delay 20 "$meaning"
-    click $((710 + 16)) $((288 + 20)) 1
+    click $((710 + 16)) $((288 + 20)) 0
 }
 stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=; }
 

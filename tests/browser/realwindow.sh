@@ -11,7 +11,7 @@ app=$1
 src=$2
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-need xdotool xwininfo xmodmap import convert compare sqlite3 python3
+need xdotool xwininfo xmodmap import convert sqlite3 python3
 vnitext() { python3 "$src/tests/browser/vnitext.py" "$@"; }
 
 # The program runs on a copy of its folder: what it stores never reaches the build's database.
@@ -68,19 +68,23 @@ text2="297x145+360+336"
 list1="249x284+72+200"
 # List1's rows are 24 px (its font's line spacing) below its 1 px frame; the middle of row k.
 row() { echo $((200 + 1 + 24 * $1 + 12)); }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.5}"; }
+# A click, then a pause of $3 seconds where no state to wait for follows. The press follows the move
+# in the X server's order, so the control under it takes it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0}"; }
 # A picture of a region once it has stopped changing (a busy machine may paint late).
 shot() {
     import -window root -crop "$1" +repage "$2"
-    for _ in $(seq 15); do
-        sleep 0.2
+    for _ in $(seq 30); do
+        sleep 0.1
         import -window root -crop "$1" +repage "$work/again.png"
-        [ "$({ compare -metric AE "$2" "$work/again.png" null: 2>&1 || true; })" = 0 ] && return
+        [ "$(rmse "$2" "$work/again.png")" = 0.000000000 ] && return
         mv "$work/again.png" "$2"
     done
 }
-# A box or list holding text has dark pixels; a blank one has none, or only a text cursor's few.
-inked() { [ "$(convert "$1" -colorspace gray -threshold 50% -negate -format '%[fx:mean>0.002]' info:)" = 1 ]; }
+# Whether a region, shot now, is blank: no text, or only a text cursor.
+region_blank() { import -window root -crop "$1" +repage "$work/region.png" && ! inked "$work/region.png"; }
+# Whether both text boxes, shot now, are blank.
+boxes_blank() { region_blank "$text1" && region_blank "$text2"; }
 
 shot "$text1" "$work/blank1.png"
 shot "$text2" "$work/blank2.png"
@@ -101,6 +105,8 @@ inked "$work/list.png" || fail "List1 is empty after choosing $letter"
 # The second entry: its record's text, as the boxes show it, known from the database.
 entry=1
 click 150 "$(row $entry)"
+poll 5 region_inked "$text1" || fail "Text1 shows nothing after a click on entry $entry"
+poll 5 region_inked "$text2" || fail "Text2 shows nothing after a click on entry $entry"
 sql "SELECT proverb FROM \"$letter\" ORDER BY rowid LIMIT 1 OFFSET $entry" | vnitext shown >"$work/proverb.txt"
 sql "SELECT meaning FROM \"$letter\" ORDER BY rowid LIMIT 1 OFFSET $entry" | vnitext shown >"$work/meaning.txt"
 sql "SELECT proverb FROM \"$letter\" ORDER BY rowid LIMIT 1" | vnitext shown >"$work/other.txt"
@@ -151,6 +157,7 @@ vnitext keymap "$proverb$meaning" "${spare[@]}" | xmodmap - || fail "cannot bind
 sleep 0.5
 count=$(sql "SELECT count(*) FROM \"$letter\"")
 click $((713 + 12)) $((248 + 16))
+poll 5 boxes_blank || fail "New does not empty the boxes"
 click $((360 + 148)) $((160 + 72)) 0.3
 DEBUG=1 xdotool type "$proverb" 2>"$work/type.log"
 click $((360 + 148)) $((336 + 72)) 0.3
@@ -163,7 +170,8 @@ shot "$text2" "$work/typed2.png"
 inked "$work/typed1.png" && inked "$work/typed2.png" || fail "the typed text is not shown"
 
 click $((710 + 16)) $((288 + 20))
-[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq $((count + 1)) ] || fail "Save stored no record"
+stored() { [ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq "$1" ]; }
+poll 5 stored $((count + 1)) || fail "Save stored no record"
 last() { sql "SELECT hex($1) FROM \"$letter\" ORDER BY rowid DESC LIMIT 1"; }
 want=$(vnitext stored "$proverb")
 [ "$(last proverb)" = "$want" ] || fail "proverb stored as $(last proverb), expected $want"
@@ -175,19 +183,26 @@ echo "stored as VNI: $(sql "SELECT proverb, meaning FROM \"$letter\" ORDER BY ro
 # The list scrolls by whole rows: at its end the last entry is the 11th row, the lowest one whole
 # in the view, with or without the horizontal scroll bar.
 click 150 "$(row 0)"
+shows_other() { import -window root -crop "$text1" +repage "$work/now.png" && ! below "$(rmse "$work/now.png" "$work/typed1.png")" 0.01; }
+poll 5 shows_other || fail "the first entry does not replace the typed text in Text1"
 xdotool mousemove 150 340 click --repeat 20 --delay 30 5; sleep 0.5
 click 150 "$(row 10)"
-shot "$text1" "$work/saved1.png"
-shot "$text2" "$work/saved2.png"
+shows_saved() {
+    shot "$text1" "$work/saved1.png"
+    shot "$text2" "$work/saved2.png"
+    below "$(rmse "$work/saved1.png" "$work/typed1.png")" 0.01 && below "$(rmse "$work/saved2.png" "$work/typed2.png")" 0.01
+}
+poll 5 shows_saved || true
 for i in 1 2; do
     d=$(rmse "$work/saved$i.png" "$work/typed$i.png")
     below "$d" 0.01 || fail "the new last entry does not show the saved text in Text$i (RMSE $d)"
 done
 
 click $((713 + 20)) $((328 + 20))
-[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq "$count" ] || fail "Delete did not remove the record"
+poll 5 stored "$count" || fail "Delete did not remove the record"
 [ "$(sql "SELECT count(*) FROM \"$letter\" WHERE hex(proverb) = '$(vnitext stored "$proverb")'")" -eq 0 ] ||
     fail "the saved proverb is still stored"
+poll 5 boxes_blank || true
 shot "$text1" "$work/deleted1.png"
 shot "$text2" "$work/deleted2.png"
 inked "$work/deleted1.png" && fail "Text1 is not emptied by Delete"
@@ -211,8 +226,10 @@ presskeys() {
     xdotool key --delay 40 "${names[@]}"
 }
 typed_entry() {
-    local style=$1 proverb_keys=$2 meaning_keys=$3 proverb=$4 meaning=$5 want
+    local style=$1 proverb_keys=$2 meaning_keys=$3 proverb=$4 meaning=$5 want stored_count
+    stored_count=$(sql "SELECT count(*) FROM \"$letter\"")
     click $((713 + 12)) $((248 + 16))
+    poll 5 boxes_blank || fail "$style: New does not empty the boxes"
     click $((360 + 148)) $((160 + 72)) 0.3
     presskeys "$proverb_keys"
     click $((360 + 148)) $((336 + 72)) 0.3
@@ -222,6 +239,7 @@ typed_entry() {
     fi
     sleep 0.3
     click $((710 + 16)) $((288 + 20))
+    poll 5 stored $((stored_count + 1)) || fail "$style: Save stored no record"
     want=$(vnitext stored "$proverb")
     [ "$(last proverb)" = "$want" ] || fail "$style: proverb stored as $(last proverb), expected $want ($proverb)"
     want=$(vnitext stored "$meaning")

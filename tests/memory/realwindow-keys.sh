@@ -12,7 +12,7 @@ built=$1
 src=$2
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-need xdotool import compare convert xwininfo
+need xdotool import convert xwininfo
 
 app=$work/app
 cp -r "$built" "$app"
@@ -34,7 +34,6 @@ xdotool mousemove 1000 750
 xdotool windowfocus --sync "$menu"
 xdotool key --delay 100 Down Down Return
 game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
-sleep 0.5
 read -r X Y _ _ < <(geometry "$game")
 # The mouse stays out of the way; only keys are pressed.
 
@@ -43,33 +42,42 @@ column() { echo $((($1 - 1) % 5)); }
 row() { echo $((($1 - 1) / 5)); }
 # The middle of a tile: the focus mark around a neighbour covers the edges of its inside.
 tileshot() { shot $((78 + 96 * $(column "$1"))) $((86 + 80 * $(row "$1"))) 85 69 "$2"; }
-# The colour of one pixel of the window.
-pixel() {
-  import -window root -crop "1x1+$((X + $1))+$((Y + $2))" +repage "$work/pixel.png"
-  convert "$work/pixel.png" -format '%[pixel:p{0,0}]' info:
-}
-# Whether the focus mark frames tile k: its red left of the tile's left edge and above its top edge.
+# Whether the focus mark frames tile k: its red left of the tile's left edge and above its top edge,
+# read from one shot of the corner between them.
 marked() {
   local left=$((72 + 96 * $(column "$1"))) top=$((80 + 80 * $(row "$1")))
-  [ "$(pixel $((left - 3)) $((top + 40)))" = "srgb(192,0,0)" ] && [ "$(pixel $((left + 48)) $((top - 3)))" = "srgb(192,0,0)" ]
+  shot $((left - 3)) $((top - 3)) 52 44 "$work/corner.png"
+  [ "$(convert "$work/corner.png" -format '%[pixel:p{0,43}] %[pixel:p{51,0}]' info:)" = "srgb(192,0,0) srgb(192,0,0)" ]
 }
 
-for n in $(seq 10); do convert "$app/image/$n.gif" -resize '95x79!' -crop 85x69+5+5 +repage "$work/pair$n.png"; done
+# What a tile can show, all made by one convert; the empty canvas at the end gives null: its image.
+refs=()
+for n in $(seq 10); do refs+=("$app/image/$n.gif" -resize '95x79!' -crop 85x69+5+5 +repage -write "$work/pair$n.png" +delete); done
 for k in $(seq 20); do
-  convert "$app/image/so$k.jpg" -resize '95x79!' -crop 85x69+5+5 +repage "$work/face$k.png"
-  convert "$hidden" -crop "85x69+$((6 + 96 * $(column "$k")))+$((5 + 80 * $(row "$k")))" +repage "$work/gone$k.png"
+  refs+=("$app/image/so$k.jpg" -resize '95x79!' -crop 85x69+5+5 +repage -write "$work/face$k.png" +delete)
+  refs+=("$hidden" -crop "85x69+$((6 + 96 * $(column "$k")))+$((5 + 80 * $(row "$k")))" +repage -write "$work/gone$k.png" +delete)
 done
-classify() {
-  local best="" bestd=9 d name
-  for name in $(seq 10) face gone; do
-    case $name in face | gone) ref="$work/$name$1.png" ;; *) ref="$work/pair$name.png" ;; esac
-    d=$(rmse "$2" "$ref")
-    if below "$d" "$bestd"; then best=$name bestd=$d; fi
-  done
-  # Run inside $(...): the message goes to the terminal, not into the answer.
-  below "$bestd" 0.12 || fail "tile $1 shows nothing known (nearest $best at $bestd)" >&2
-  echo "$best"
+convert "${refs[@]}" xc:none null:
+names=({1..10} face gone)
+# Sets seen to what tile k shows in a shot (a pair number, "face" or "gone") and seen_d to its
+# distance; fails when that is not below 0.12, nothing known.
+look() {
+  local ref
+  ref=$(nearest "$2" "$work"/pair{1..10}.png "$work/face$1.png" "$work/gone$1.png") || exit
+  seen=${names[${ref% *} - 1]} seen_d=${ref#* }
+  below "$seen_d" 0.12
 }
+# Prints what tile k shows in a shot, failing when it is nothing known.
+classify() {
+  # Run inside $(...): the message goes to the terminal, not into the answer.
+  look "$1" "$2" || fail "tile $1 shows nothing known (nearest $seen at $seen_d)" >&2
+  echo "$seen"
+}
+# Whether tile k, shot now, shows a pair picture ($2 empty: any); a tile still being drawn shows
+# nothing known.
+turned() { tileshot "$1" "$work/turned.png" && look "$1" "$work/turned.png" && [ "$seen" != face ] && [ "$seen" != gone ] && [ "$seen" = "${2:-$seen}" ]; }
+# Whether tile k, shot now, shows its face or the hidden picture: its turn evaluated.
+back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "$seen" = face ] || [ "$seen" = gone ]; }; }
 
 declare -A picture=() gone=()
 # The tile after k in reading order that is still on the board, k itself and $2 left out.
@@ -92,15 +100,15 @@ goto() {
   if [ "${#presses[@]}" -gt 0 ]; then xdotool key --delay 40 "${presses[@]}"; fi
 }
 
-# No mark before a key; the first key shows it around the focused tile.
+# No mark before a key, once the board is drawn; the first key shows it around the focused tile.
+tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
+poll 10 tile1 || fail "the board is not drawn (tile 1 shows $seen at $seen_d)"
 sleep 0.3
 marked 1 && fail "the focus mark shows before any key"
 xdotool key Right
-sleep 0.2
-marked 2 || fail "no focus mark around tile 2 after Right"
+poll 5 marked 2 || fail "no focus mark around tile 2 after Right"
 xdotool key Left
-sleep 0.2
-marked 1 || fail "the focus mark did not follow Left to tile 1"
+poll 5 marked 1 || fail "the focus mark did not follow Left to tile 1"
 shot 0 0 619 482 "$work/mark.png"
 
 found=0
@@ -123,10 +131,11 @@ while [ "$found" -lt 10 ]; do
     done
     goto "$a"
     xdotool key "$turn_key"
-    sleep 0.25
-    tileshot "$a" "$work/turned.png"
-    picture[$a]=$(classify "$a" "$work/turned.png")
-    [ "${picture[$a]}" != face ] && [ "${picture[$a]}" != gone ] || fail "tile $a did not turn with $turn_key"
+    if ! poll 5 turned "$a"; then
+      below "$seen_d" 0.12 || fail "tile $a shows nothing known (nearest $seen at $seen_d)"
+      fail "tile $a did not turn with $turn_key"
+    fi
+    picture[$a]=$seen
     for j in $(seq 20); do
       if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$a]}" ]; then b=$j; break; fi
     done
@@ -138,7 +147,7 @@ while [ "$found" -lt 10 ]; do
   else
     goto "$a"
     xdotool key "$turn_key"
-    sleep 0.1
+    poll 5 turned "$a" "${picture[$a]}" || fail "tile $a does not show ${picture[$a]} again with $turn_key (it shows $seen at $seen_d)"
   fi
   goto "$b"
   xdotool key "$turn_key"
@@ -147,9 +156,11 @@ while [ "$found" -lt 10 ]; do
   tileshot "$b" "$work/second.png"
   seen=$(classify "$b" "$work/second.png")
   [ "$seen" = face ] || [ "$seen" = gone ] || picture[$b]=$seen
-  sleep 0.7
-  tileshot "$a" "$work/after.png"
-  after_turn=$(classify "$a" "$work/after.png")
+  # The evaluation, 400 ms after the second pick.
+  if ! poll 5 back "$a"; then
+    below "$seen_d" 0.12 || fail "tile $a shows nothing known (nearest $seen at $seen_d)"
+  fi
+  after_turn=$seen
   if [ "$after_turn" = gone ]; then
     picture[$b]=${picture[$a]}
     # The second pick goes first and hands the focus on; the first pick may take it and hand it on.
@@ -160,7 +171,7 @@ while [ "$found" -lt 10 ]; do
     found=$((found + 1))
     echo "pair ${picture[$a]}: tiles $a and $b with $turn_key, the focus on to tile $focus"
     if [ "$found" -lt 10 ]; then
-      marked "$focus" || fail "the focus mark is not on tile $focus after the pair"
+      poll 5 marked "$focus" || fail "the focus mark is not on tile $focus after the pair"
     fi
   else
     [ "$after_turn" = face ] || fail "tile $a shows $after_turn after its turn"
@@ -172,10 +183,15 @@ while [ "$found" -lt 10 ]; do
 done
 echo "board done in $turns turns, by keys"
 
-shot 72 81 481 320 "$work/board.png"
-below "$(rmse "$work/board.png" "$hidden")" 0.03 || fail "the hidden picture is not uncovered"
-shot 0 0 619 482 "$work/complete.png"
-boxcolour=$(convert "$work/complete.png" -format '%[pixel:p{20,445}]' info:)
+completed() {
+  shot 72 81 481 320 "$work/board.png"
+  board_d=$(rmse "$work/board.png" "$hidden")
+  shot 0 0 619 482 "$work/complete.png"
+  boxcolour=$(convert "$work/complete.png" -format '%[pixel:p{20,445}]' info:)
+  below "$board_d" 0.03 && [ "$boxcolour" = "srgb(192,255,192)" ]
+}
+poll 5 completed || true
+below "$board_d" 0.03 || fail "the hidden picture is not uncovered"
 [ "$boxcolour" = "srgb(192,255,192)" ] || fail "the answer box is not shown ($boxcolour)"
 
 # The answer box took the focus: the answer typed there wins at Enter.
@@ -187,8 +203,7 @@ xdotool type --delay 60 'quả dưa hấu'
 sleep 0.4
 congratulation && fail "the congratulation shows before Enter"
 xdotool key Return
-sleep 0.4
-congratulation || fail "no congratulation after the answer typed in the box that took the focus"
+poll 5 congratulation || fail "no congratulation after the answer typed in the box that took the focus"
 echo "the answer typed and entered won"
 
 # Tab from the box passes the key, now disabled, to the answer-box glyph, play again and exit.
@@ -196,9 +211,10 @@ xdotool key --delay 100 Tab Tab Tab
 sleep 0.2
 shot 0 0 619 482 "$work/exit-focused.png"
 xdotool key Return
-sleep 0.5
-xdotool search --onlyvisible --name '^Luyen Tri  Nho$' >/dev/null && fail "the game window is still shown after Return on exit"
-xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu is not shown again"
+game_gone() { ! xdotool search --onlyvisible --name '^Luyen Tri  Nho$' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown after Return on exit"
+menu_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null; }
+poll 5 menu_shown || fail "the main menu is not shown again"
 
 exit_by_glyph "$MENU_X" "$MENU_Y"
 cat "$work/out.log"

@@ -30,6 +30,10 @@ pid=$!
 
 # Seconds of sound written so far: the disk driver writes 44100 stereo 16-bit frames a second.
 now() { awk -v b="$(stat -c %s "$audio")" 'BEGIN { printf "%.3f", b / 176400 }'; }
+# Whether the capture has reached a time (seconds).
+recorded() { [ "$(stat -c %s "$audio")" -ge "$(awk -v t="$1" 'BEGIN { printf "%d", t * 176400 }')" ]; }
+applause_length=$(python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' \
+  "$app/sound/votay.wav")
 # The loudest sample between two times (seconds) of the capture.
 peak() {
   python3 -c '
@@ -49,7 +53,6 @@ xdotool mousemove $((MENU_X + 356)) $((MENU_Y + 368))
 sleep 0.3
 xdotool click 1
 game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
-sleep 0.5
 read -r X Y W H < <(geometry "$game")
 echo "game window at $X,$Y size ${W}x$H"
 # 1024x768 screen: centred across, 200 twips above the centre.
@@ -63,28 +66,42 @@ tileshot() { shot $((73 + 96 * $(column "$1"))) $((81 + 80 * $(row "$1"))) 95 79
 clicktile() { xdotool mousemove $((X + 120 + 96 * $(column "$1"))) $((Y + 120 + 80 * $(row "$1"))) click 1; }
 
 # What a tile can show, at the size of its inside: pair pictures, its face, or the hidden picture
-# where it was removed (shown at its own size, so the crop is exact).
-for n in $(seq 10); do convert "$app/image/$n.gif" -resize '95x79!' "$work/pair$n.png"; done
+# where it was removed (shown at its own size, so the crop is exact). All made by one convert.
+refs=()
+for n in $(seq 10); do refs+=("$app/image/$n.gif" -resize '95x79!' -write "$work/pair$n.png" +delete); done
 for k in $(seq 20); do
-  convert "$app/image/so$k.jpg" -resize '95x79!' "$work/face$k.png"
-  convert "$hidden" -crop "95x79+$((1 + 96 * $(column "$k")))+$((80 * $(row "$k")))" +repage "$work/gone$k.png"
+  refs+=("$app/image/so$k.jpg" -resize '95x79!' -write "$work/face$k.png" +delete)
+  refs+=("$hidden" -crop "95x79+$((1 + 96 * $(column "$k")))+$((80 * $(row "$k")))" +repage -write "$work/gone$k.png" +delete)
 done
-# Prints what tile k shows in a shot: a pair number, "face" or "gone".
-classify() {
-  local best="" bestd=9 d name
-  for name in $(seq 10) face gone; do
-    case $name in face | gone) ref="$work/$name$1.png" ;; *) ref="$work/pair$name.png" ;; esac
-    d=$(rmse "$2" "$ref")
-    if below "$d" "$bestd"; then best=$name bestd=$d; fi
-  done
-  # It runs inside $(...): the reason goes to stderr, where it is seen.
-  below "$bestd" 0.12 || fail "tile $1 shows nothing known (nearest $best at $bestd)" >&2
-  echo "$best"
+# Each is written on its way; the empty canvas at the end gives null: its image.
+convert "${refs[@]}" xc:none null:
+names=({1..10} face gone)
+# Sets seen to what tile k shows in a shot (a pair number, "face" or "gone") and seen_d to its
+# distance; fails when that is not below 0.12, nothing known.
+look() {
+  local ref
+  ref=$(nearest "$2" "$work"/pair{1..10}.png "$work/face$1.png" "$work/gone$1.png") || exit
+  seen=${names[${ref% *} - 1]} seen_d=${ref#* }
+  below "$seen_d" 0.12
 }
+# Prints what tile k shows in a shot, failing when it is nothing known.
+classify() {
+  # It runs inside $(...): the reason goes to stderr, where it is seen.
+  look "$1" "$2" || fail "tile $1 shows nothing known (nearest $seen at $seen_d)" >&2
+  echo "$seen"
+}
+# Whether tile k, shot now, shows a pair picture ($2 empty: any); a tile still being drawn shows
+# nothing known.
+turned() { tileshot "$1" "$work/turned.png" && look "$1" "$work/turned.png" && [ "$seen" != face ] && [ "$seen" != gone ] && [ "$seen" = "${2:-$seen}" ]; }
+# Whether tile k, shot now, shows its face or the hidden picture: its turn evaluated.
+back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "$seen" = face ] || [ "$seen" = gone ]; }; }
 
 declare -A picture=() gone=()
 matches=()
 keyshot() { shot 496 437 40 40 "$1"; }
+# The window drawn: its first tile shows its face.
+tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
+poll 10 tile1 || fail "the board is not drawn (tile 1 shows $seen at $seen_d)"
 keyshot "$work/key-before.png"
 found=0
 turns=0
@@ -104,10 +121,11 @@ while [ "$found" -lt 10 ]; do
       if [ -z "${gone[$i]:-}" ] && [ -z "${picture[$i]:-}" ]; then a=$i; break; fi
     done
     clicktile "$a"
-    sleep 0.25
-    tileshot "$a" "$work/turned.png"
-    picture[$a]=$(classify "$a" "$work/turned.png")
-    [ "${picture[$a]}" != face ] && [ "${picture[$a]}" != gone ] || fail "tile $a did not turn"
+    if ! poll 5 turned "$a"; then
+      below "$seen_d" 0.12 || fail "tile $a shows nothing known (nearest $seen at $seen_d)"
+      fail "tile $a did not turn"
+    fi
+    picture[$a]=$seen
     for j in $(seq 20); do
       if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$a]}" ]; then b=$j; break; fi
     done
@@ -118,7 +136,7 @@ while [ "$found" -lt 10 ]; do
     fi
   else
     clicktile "$a"
-    sleep 0.1
+    poll 5 turned "$a" "${picture[$a]}" || fail "tile $a does not show ${picture[$a]} again (it shows $seen at $seen_d)"
   fi
   at=$(now)
   clicktile "$b"
@@ -127,9 +145,11 @@ while [ "$found" -lt 10 ]; do
   tileshot "$b" "$work/second.png"
   seen=$(classify "$b" "$work/second.png")
   [ "$seen" = face ] || [ "$seen" = gone ] || picture[$b]=$seen
-  sleep 0.7
-  tileshot "$a" "$work/after.png"
-  after=$(classify "$a" "$work/after.png")
+  # The evaluation, 400 ms after the second pick.
+  if ! poll 5 back "$a"; then
+    below "$seen_d" 0.12 || fail "tile $a shows nothing known (nearest $seen at $seen_d)"
+  fi
+  after=$seen
   if [ "$after" = gone ]; then
     picture[$b]=${picture[$a]}
     gone[$a]=1 gone[$b]=1
@@ -143,23 +163,40 @@ while [ "$found" -lt 10 ]; do
 done
 echo "board done in $turns turns"
 
-# Every tile gone: the board shows the hidden picture whole.
-shot 72 81 481 320 "$work/board.png"
-d=$(rmse "$work/board.png" "$hidden")
-echo "board against the hidden picture: RMSE $d"
-below "$d" 0.03 || fail "the hidden picture is not uncovered"
-# The answer box is open and the key glyph is enabled.
-shot 0 0 619 482 "$work/complete.png"
-boxcolour=$(convert "$work/complete.png" -format '%[pixel:p{20,445}]' info:)
+# Every tile gone: the board shows the hidden picture whole, the answer box is open and the key
+# glyph is enabled.
+completed() {
+  shot 72 81 481 320 "$work/board.png"
+  board_d=$(rmse "$work/board.png" "$hidden")
+  shot 0 0 619 482 "$work/complete.png"
+  boxcolour=$(convert "$work/complete.png" -format '%[pixel:p{20,445}]' info:)
+  keyshot "$work/key-after.png"
+  key_d=$(rmse "$work/key-before.png" "$work/key-after.png")
+  below "$board_d" 0.03 && [ "$boxcolour" = "srgb(192,255,192)" ] && below 0.05 "$key_d"
+}
+poll 5 completed || true
+echo "board against the hidden picture: RMSE $board_d"
+below "$board_d" 0.03 || fail "the hidden picture is not uncovered"
 [ "$boxcolour" = "srgb(192,255,192)" ] || fail "the answer box is not shown ($boxcolour)"
-keyshot "$work/key-after.png"
-d=$(rmse "$work/key-before.png" "$work/key-after.png")
-below 0.05 "$d" || fail "the key glyph looks as it did while disabled (RMSE $d)"
+below 0.05 "$key_d" || fail "the key glyph looks as it did while disabled (RMSE $key_d)"
+
+# The answer, typed with its diacritics while the applause plays: with its spaces it does not match
+# yet; Enter takes them out.
+congratulation() {
+  shot 239 126 140 230 "$work/scroll.png"
+  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
+}
+xdotool type --delay 60 'quả dưa hấu'
+sleep 0.4
+congratulation && fail "the congratulation shows before Enter"
 
 # The cues, from the recorded audio: each pair's click 400 ms after its second pick. The tenth
 # pair's applause takes the same player over at once, so its click is cut off: not heard at all, or
-# its first few milliseconds when the mixer ran between the two.
-sleep 2.5
+# its first few milliseconds when the mixer ran between the two. The applause is heard to its end
+# before Enter gives the answer's own the player: 400 ms after the pair, its length, and the 250 ms
+# it may come late.
+applause_end=$(awk -v t="${matches[9]}" -v l="$applause_length" 'BEGIN { print t + 0.4 + l + 0.25 }')
+poll 10 recorded "$applause_end" || fail "the sound capture does not reach the applause's end"
 "$find_cues" "$audio" "$app/sound/chon.wav" >"$work/clicks.txt"
 "$find_cues" "$audio" "$app/sound/votay.wav" >"$work/applause.txt"
 echo "click cues: $(tail -n +2 "$work/clicks.txt" | cut -d' ' -f1 | tr '\n' ' ')"
@@ -174,26 +211,19 @@ for i in $(seq 0 $((${#clicks[@]} - 1))); do
 done
 near "${applause[0]}" "${matches[9]}" || fail "applause at ${applause[0]} s, tenth pair at ${matches[9]} s"
 
-# The answer, typed with its diacritics: with its spaces it does not match yet; Enter takes them out.
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
-xdotool type --delay 60 'quả dưa hấu'
-sleep 0.4
-congratulation && fail "the congratulation shows before Enter"
 typed=$(now)
 xdotool key Return
-sleep 0.4
-congratulation || fail "no congratulation after the answer (did the typed letters arrive?)"
+poll 5 congratulation || fail "no congratulation after the answer (did the typed letters arrive?)"
 shot 0 0 619 482 "$work/won.png"
 # Left of the scroll the board's place is the white middle of the background again.
 convert "$work/won.png" -crop 160x320+72+81 +repage "$work/left.png"
 [ "$(convert "$work/left.png" -format '%[fx:minima.intensity>0.9]' info:)" = 1 ] ||
   fail "tiles or the hidden picture still show"
 
-# The music switched off: heard before the click, silence after it.
-sleep 2.5
+# The music switched off: heard before the click, silence after it. The second before the click
+# comes after the answer's applause, which may start 250 ms late.
+poll 10 recorded "$(awk -v t="$typed" -v l="$applause_length" 'BEGIN { print t + 0.25 + l + 1.0 }')" ||
+  fail "the sound capture does not reach a second past the answer's applause"
 before=$(now)
 xdotool mousemove $((X + 575)) $((Y + 63)) click 1
 sleep 0.1
@@ -214,29 +244,34 @@ awk -v t="$typed" 'NR > 1 && $1 >= t { n++ } END { exit !(n == 1) }' "$work/appl
 # Without an input method: play again, the answer box opened before any pair, and the answer typed
 # with Telex keys, one press each. The folder holds only the one picture, so the answer is the same.
 xdotool mousemove $((X + 568)) $((Y + 457)) click 1
-sleep 0.5
-congratulation && fail "the congratulation still shows after play again"
+no_congratulation() { ! congratulation; }
+poll 5 no_congratulation || fail "the congratulation still shows after play again"
 xdotool mousemove $((X + 544)) $((Y + 457)) click 1
-sleep 0.3
+box_shown() { shot 20 445 1 1 "$work/box.png" && [ "$(convert "$work/box.png" -format '%[pixel:p{0,0}]' info:)" = "srgb(192,255,192)" ]; }
+poll 5 box_shown || fail "the answer box does not open before a pair"
 xdotool mousemove $((X + 230)) $((Y + 457)) click 1
 sleep 0.2
 xdotool key --delay 60 shift+q u a r space d u w a space h a a u s
 sleep 0.4
 congratulation && fail "the congratulation shows before Enter (Telex keys)"
 xdotool key Return
-sleep 0.4
-congratulation || fail "no congratulation after the answer typed with Telex keys"
+poll 5 congratulation || fail "no congratulation after the answer typed with Telex keys"
 echo "answer typed with Telex keys won the new board"
 
 # The exit glyph: back to the main menu.
 xdotool mousemove $((X + 592)) $((Y + 457)) click 1
-sleep 0.5
-xdotool search --onlyvisible --name '^Luyen Tri  Nho$' >/dev/null && fail "the game window is still shown"
-xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu is not shown again"
+game_gone() { ! xdotool search --onlyvisible --name '^Luyen Tri  Nho$' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown"
+menu_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null; }
+poll 5 menu_shown || fail "the main menu is not shown again"
 # Its left half: the right one still shows the game's preview, as the mouse left it.
-import -window root -crop 280x450+"$MENU_X"+"$MENU_Y" +repage "$work/menu.png"
 convert "$src/assets/forms/FrmChinh.jpg" -crop 280x450+0+0 +repage "$work/menu-picture.png"
-d=$(rmse "$work/menu.png" "$work/menu-picture.png")
+menu_drawn() {
+  import -window root -crop 280x450+"$MENU_X"+"$MENU_Y" +repage "$work/menu.png"
+  d=$(rmse "$work/menu.png" "$work/menu-picture.png")
+  below "$d" 0.05
+}
+poll 5 menu_drawn || true
 echo "main menu against its picture: RMSE $d"
 below "$d" 0.05 || fail "the main menu is not drawn"
 
