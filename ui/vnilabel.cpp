@@ -79,6 +79,14 @@ void VniLabel::paintEvent(QPaintEvent* event)
                           text(), foregroundRole());
 }
 
+void VniLabel::focusInEvent(QFocusEvent* event)
+{
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+        QLabel::focusInEvent(event);
+    else
+        QFrame::focusInEvent(event);
+}
+
 Control* VniLabel::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new VniLabel(parent, name);

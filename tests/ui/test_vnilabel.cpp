@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMovie>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,33 @@ TEST(VniLabel, DrawsItsCaptionAsAPlainLabelWould)
         ASSERT_EQ(label.text(), text);
         EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
     }
+}
+
+// A caption takes the focus as a label that makes nothing for it: no text control and document of
+// its own, which would cost the first tile of every round their making and a layout of its text.
+// The keys it is given still reach the window around it.
+TEST(VniLabel, TakesTheFocusWithoutATextControlAndPassesTheKeysOn)
+{
+    struct KeyWindow : QWidget {
+        void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+        std::vector<int> keys;
+    } window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setCaption("MAI ");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    label.setFocus();
+    ASSERT_TRUE(label.hasFocus());
+    EXPECT_TRUE(label.findChildren<QObject*>().isEmpty());
+    label.setCaption("KIM");
+    label.clearFocus();
+    label.setFocus();
+    ASSERT_TRUE(label.hasFocus());
+    EXPECT_TRUE(label.findChildren<QObject*>().isEmpty());
+    QTest::keyClick(&label, Qt::Key_Return);
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Control, Qt::Key_C}));
 }
 
 TEST(AnimatedPicture, ReadsItsFileWhenFirstShownAndRunsOnlyWhileShown)
