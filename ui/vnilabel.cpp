@@ -96,4 +96,16 @@ Control* VniLabel::clone(QWidget* parent, const QString& name) const
     return copy;
 }
 
+void VniLabel::copyTo(Control& element) const
+{
+    auto* label = qobject_cast<VniLabel*>(&element);
+    if (!label) {
+        Control::copyTo(element);
+        return;
+    }
+    copyPropertiesTo(*label, true);
+    label->caption_ = caption_;
+    label->autoSize_ = autoSize_;
+}
+
 }  // namespace tucngu

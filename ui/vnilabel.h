@@ -41,6 +41,7 @@ public:
     FittedCaption fitCaption(std::string caption) const;
 
     Control* clone(QWidget* parent, const QString& name) const override;
+    void copyTo(Control& element) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -73,6 +73,35 @@ TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
     EXPECT_EQ(copy->width(), QFontMetrics(copy->font()).horizontalAdvance(QStringLiteral("KIM")));
 }
 
+// A label copied onto one that served before takes its caption and self-sizing again, and shows
+// the caption once shown.
+TEST(VniLabel, ACopyMadeAgainTakesItsCaptionAndSelfSizing)
+{
+    QWidget window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setFont(textFont(14.25, true));
+    label.setAutoSize(true);
+    label.setCaption("MAI ");
+    label.setTag("3");
+    window.show();
+    auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
+    copy->setAutoSize(false);
+    copy->setCaption("KIM");
+    copy->setTag("5");
+    copy->show();
+    ASSERT_EQ(copy->text(), QStringLiteral("KIM"));
+    label.copyTo(*copy);
+    EXPECT_TRUE(copy->isHidden());
+    EXPECT_EQ(copy->caption(), "MAI ");
+    EXPECT_EQ(copy->tag(), "3");
+    EXPECT_TRUE(copy->autoSize());
+    EXPECT_EQ(copy->geometry(), label.geometry());
+    copy->show();
+    EXPECT_EQ(copy->text(), QStringLiteral("MAI "));
+    copy->setCaption("NGAY ");
+    EXPECT_EQ(copy->width(), QFontMetrics(copy->font()).horizontalAdvance(QStringLiteral("NGAY ")));
+}
+
 // A copy of a label on screen is a hidden label too: it lays out its letters once it is shown.
 TEST(VniLabel, ACopyOfAShownLabelShowsItsCaptionOnceShown)
 {
