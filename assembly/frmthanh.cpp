@@ -274,6 +274,9 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random, Sound& sound)
     connect(LbNext, &Control::clicked, this, [this] { LbNext_Click(); });
     connect(LbNext, &Control::mouseMoved, this, [this] { LbNext_MouseMove(); });
     connect(Image1, &Control::mouseMoved, this, [this] { Image1_MouseMove(); });
+    // Every round loads and unloads a tile and a word label per word.
+    Label.keepUnloaded();
+    LbTam.keepUnloaded();
     Label.onClick([this](int index) { Label_Click(index); });
     Label.onMouseMove([this](int index) { Label_MouseMove(index); });
     // What a tile said belongs to the moment it was said: another tile, or the same one later,

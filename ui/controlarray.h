@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tucngu {
 
@@ -30,6 +31,12 @@ public:
         attach(index, element);
     }
 
+    // From now on an unloaded element is not destroyed but kept, hidden, without a name and
+    // without handlers, and a later load makes it a copy of element 1 again instead of making a
+    // new control: a round of the games loads and unloads dozens of elements, and making a
+    // control is most of what its load costs.
+    void keepUnloaded() { keep_ = true; }
+
     // A new element copying element 1, hidden, drawn just above the elements before it.
     T& load(int index)
     {
@@ -37,7 +44,17 @@ public:
             throw Failure(failureText("is already loaded", index));
         T& first = (*this)(1);
         T& top = (*this)(ubound());
-        auto* element = static_cast<T*>(first.clone(first.parentWidget(), nameOf(index)));
+        T* element = nullptr;
+        while (!element && !kept_.empty()) {
+            element = kept_.back();
+            kept_.pop_back();
+        }
+        if (element) {
+            first.copyTo(*element);
+            element->setObjectName(nameOf(index));
+        } else {
+            element = static_cast<T*>(first.clone(first.parentWidget(), nameOf(index)));
+        }
         placeAbove(element, &top);
         attach(index, element);
         return *element;
@@ -51,7 +68,14 @@ public:
         T* element = &(*this)(index);
         elements_.erase(index);
         element->hide();
-        element->deleteLater();
+        if (!keep_) {
+            element->deleteLater();
+            return;
+        }
+        QObject::disconnect(element, nullptr, element, nullptr);
+        element->setObjectName(QString());
+        element->setAccessibleDescription(QString());
+        kept_.emplace_back(element);
     }
 
     bool loaded(int index) const { return elements_.count(index) && elements_.at(index); }
@@ -129,6 +153,8 @@ private:
 
     QString baseName_;
     std::map<int, QPointer<T>> elements_;
+    bool keep_ = false;
+    std::vector<QPointer<T>> kept_;
     Handler click_;
     Handler doubleClick_;
     Handler mouseMove_;

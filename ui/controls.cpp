@@ -176,6 +176,11 @@ Control* Control::clone(QWidget* parent, const QString& name) const
     return copy;
 }
 
+void Control::copyTo(Control& element) const
+{
+    copyPropertiesTo(element);
+}
+
 void Control::copyPropertiesTo(Control& copy, bool textWhenShown) const
 {
     // Only what differs from a new control is set: each setting sends the copy its change events,
@@ -186,10 +191,15 @@ void Control::copyPropertiesTo(Control& copy, bool textWhenShown) const
     };
     copy.hide();
     copy.setGeometry(geometry());
+    // A kept element that took a font or colours of its own goes back to its layer's.
     if (testAttribute(Qt::WA_SetFont))
         copyIfOther(&QWidget::font, &QWidget::setFont);
+    else if (copy.testAttribute(Qt::WA_SetFont))
+        copy.setFont(QFont());
     if (testAttribute(Qt::WA_SetPalette))
         copyIfOther(&QWidget::palette, &QWidget::setPalette);
+    else if (copy.testAttribute(Qt::WA_SetPalette))
+        copy.setPalette(QPalette());
     copyIfOther(&QWidget::autoFillBackground, &QWidget::setAutoFillBackground);
     copyIfOther(&QLabel::alignment, &QLabel::setAlignment);
     copyIfOther(&QLabel::wordWrap, &QLabel::setWordWrap);
@@ -200,22 +210,29 @@ void Control::copyPropertiesTo(Control& copy, bool textWhenShown) const
     copyIfOther(&QLabel::margin, &QLabel::setMargin);
     copyIfOther(&QLabel::indent, &QLabel::setIndent);
     copyIfOther(&QWidget::sizePolicy, qOverload<QSizePolicy>(&QWidget::setSizePolicy));
-    if (!toolTip().isEmpty())
-        copy.setToolTip(toolTip());
-    if (!isEnabled())
-        copy.setEnabled(false);
+    copyIfOther(&QWidget::toolTip, &QWidget::setToolTip);
+    copyIfOther(&QWidget::isEnabled, &QWidget::setEnabled);
     if (testAttribute(Qt::WA_SetCursor))
         copy.setCursor(cursor());
+    else if (copy.testAttribute(Qt::WA_SetCursor))
+        copy.unsetCursor();
     copy.tag_ = tag_;
     copy.pictureFile_ = pictureFile_;
     copy.pendingText_ = pendingText_;
     copy.textPending_ = textPending_;
     if (!pixmap().isNull()) {
         copy.setPixmap(pixmap());
-    } else if (!text().isEmpty() && !textWhenShown) {
+        return;
+    }
+    // A kept element shows what this one shows, not what it showed before.
+    if (!copy.pixmap().isNull())
+        copy.clear();
+    if (!text().isEmpty() && !textWhenShown) {
         copy.setText(text());
     } else if (!text().isEmpty() && !copy.textPending_) {
         copy.pendingText_ = text();
+        copy.textPending_ = true;
+    } else if (!copy.textPending_ && !copy.text().isEmpty()) {
         copy.textPending_ = true;
     }
 }

@@ -44,6 +44,8 @@ public:
 
     // A new control in parent with every property of this one, hidden: how control arrays grow.
     virtual Control* clone(QWidget* parent, const QString& name) const;
+    // Makes element, hidden, a copy of this control again: how an array loads an element it kept.
+    virtual void copyTo(Control& element) const;
 
 Q_SIGNALS:
     void mouseMoved(Qt::MouseButtons buttons, QPoint position);

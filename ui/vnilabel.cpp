@@ -79,6 +79,14 @@ void VniLabel::paintEvent(QPaintEvent* event)
                           text(), foregroundRole());
 }
 
+void VniLabel::focusInEvent(QFocusEvent* event)
+{
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+        QLabel::focusInEvent(event);
+    else
+        QFrame::focusInEvent(event);
+}
+
 Control* VniLabel::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new VniLabel(parent, name);
@@ -86,6 +94,18 @@ Control* VniLabel::clone(QWidget* parent, const QString& name) const
     copy->caption_ = caption_;
     copy->autoSize_ = autoSize_;
     return copy;
+}
+
+void VniLabel::copyTo(Control& element) const
+{
+    auto* label = qobject_cast<VniLabel*>(&element);
+    if (!label) {
+        Control::copyTo(element);
+        return;
+    }
+    copyPropertiesTo(*label, true);
+    label->caption_ = caption_;
+    label->autoSize_ = autoSize_;
 }
 
 }  // namespace tucngu

@@ -41,9 +41,14 @@ public:
     FittedCaption fitCaption(std::string caption) const;
 
     Control* clone(QWidget* parent, const QString& name) const override;
+    void copyTo(Control& element) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A caption is plain text that cannot be selected: the text control and document that a label
+    // makes for itself as it takes the focus would serve nothing, and they cost the control that
+    // takes the focus their making and a layout of its text, each time its caption changes.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QSize fit(const QString& text) const;

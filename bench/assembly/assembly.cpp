@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Round start benchmark of the sentence assembly game: from the click on Next to the first paint
 // of the new tiles (the proverb read and prepared, the tiles numbered, the words split, the tiles
-// made and laid out, then painted), beside a bare window that makes, shows and paints as many
-// plain QLabels with the same captions, measured in the same run in alternating rounds.
+// loaded and laid out, then painted), beside a bare window that makes, shows and paints as many
+// plain QLabels with the same captions, measured in the same run in alternating rounds. The game
+// takes a round's tiles and word labels from those that earlier rounds unloaded and makes only
+// the ones it never had: here the first round, untimed, makes them all.
 // Usage: bench_assembly [ROUNDS]   (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include "assembly/frmthanh.h"

@@ -1133,6 +1133,22 @@ TEST_F(Keys, ReturnOnTheLetterListTakesItsLetter)
     EXPECT_EQ(window()->focusWidget(), tile(1));
 }
 
+// What a tile said belongs to its round: a tile that had the focus when it was taken, still
+// saying its last change, leaves nothing to hear on the tiles of the next round.
+TEST_F(Keys, TheTilesOfTheNextRoundStartSilent)
+{
+    numbering({3, 8, 1, 6, 2, 7, 4, 5});
+    chooseLetter('C');
+    tile(2)->setFocus();
+    clickTile(2);  // KIM, not due
+    ASSERT_EQ(tile(2)->accessibleDescription(), QStringLiteral("Chưa đúng: “KIM” không phải từ tiếp theo"));
+    finishRound();  // KIM last, from the tile with the focus
+    pressNext();
+    ASSERT_GE(tiles().size(), 2u);
+    for (const auto& [k, caption] : tiles())
+        EXPECT_TRUE(tile(k)->accessibleDescription().isEmpty()) << k;
+}
+
 // The mouse alone shows no focus ring; the focus still follows the round, so that a screen
 // reader hears a click's change on the focused tile, and the end of the round on Next.
 TEST_F(Keys, TheMouseAloneShowsNoRingAndItsClicksAreSaidToo)

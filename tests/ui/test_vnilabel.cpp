@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMovie>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -71,6 +73,35 @@ TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
     EXPECT_EQ(copy->width(), QFontMetrics(copy->font()).horizontalAdvance(QStringLiteral("KIM")));
 }
 
+// A label copied onto one that served before takes its caption and self-sizing again, and shows
+// the caption once shown.
+TEST(VniLabel, ACopyMadeAgainTakesItsCaptionAndSelfSizing)
+{
+    QWidget window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setFont(textFont(14.25, true));
+    label.setAutoSize(true);
+    label.setCaption("MAI ");
+    label.setTag("3");
+    window.show();
+    auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
+    copy->setAutoSize(false);
+    copy->setCaption("KIM");
+    copy->setTag("5");
+    copy->show();
+    ASSERT_EQ(copy->text(), QStringLiteral("KIM"));
+    label.copyTo(*copy);
+    EXPECT_TRUE(copy->isHidden());
+    EXPECT_EQ(copy->caption(), "MAI ");
+    EXPECT_EQ(copy->tag(), "3");
+    EXPECT_TRUE(copy->autoSize());
+    EXPECT_EQ(copy->geometry(), label.geometry());
+    copy->show();
+    EXPECT_EQ(copy->text(), QStringLiteral("MAI "));
+    copy->setCaption("NGAY ");
+    EXPECT_EQ(copy->width(), QFontMetrics(copy->font()).horizontalAdvance(QStringLiteral("NGAY ")));
+}
+
 // A copy of a label on screen is a hidden label too: it lays out its letters once it is shown.
 TEST(VniLabel, ACopyOfAShownLabelShowsItsCaptionOnceShown)
 {
@@ -130,6 +161,33 @@ TEST(VniLabel, DrawsItsCaptionAsAPlainLabelWould)
         ASSERT_EQ(label.text(), text);
         EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
     }
+}
+
+// A caption takes the focus as a label that makes nothing for it: no text control and document of
+// its own, which would cost the first tile of every round their making and a layout of its text.
+// The keys it is given still reach the window around it.
+TEST(VniLabel, TakesTheFocusWithoutATextControlAndPassesTheKeysOn)
+{
+    struct KeyWindow : QWidget {
+        void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+        std::vector<int> keys;
+    } window;
+    VniLabel label(&window, QStringLiteral("Label1"));
+    label.setCaption("MAI ");
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    label.setFocus();
+    ASSERT_TRUE(label.hasFocus());
+    EXPECT_TRUE(label.findChildren<QObject*>().isEmpty());
+    label.setCaption("KIM");
+    label.clearFocus();
+    label.setFocus();
+    ASSERT_TRUE(label.hasFocus());
+    EXPECT_TRUE(label.findChildren<QObject*>().isEmpty());
+    QTest::keyClick(&label, Qt::Key_Return);
+    QTest::keyClick(&label, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Control, Qt::Key_C}));
 }
 
 TEST(AnimatedPicture, ReadsItsFileWhenFirstShownAndRunsOnlyWhileShown)

@@ -288,6 +288,59 @@ TEST_F(WindowTest, UnloadedElementIsDestroyedAndElementOneStays)
     EXPECT_TRUE(tiles.loaded(2));
 }
 
+// An array that keeps what it unloads: the element is gone from the array, its name and its
+// handler, and a later load makes it a copy of element 1 again, whatever had been done to it.
+TEST_F(WindowTest, AKeptElementIsLoadedAgainAsACopyOfElementOne)
+{
+    ControlArray<Control> tiles(QStringLiteral("Label"));
+    Control& first = adoptShown(tiles);
+    first.setText(QStringLiteral("Label"));
+    first.setTag("3");
+    tiles.keepUnloaded();
+    std::vector<int> clicked;
+    tiles.onClick([&](int index) { clicked.push_back(index); });
+    QPointer<Control> kept = &loadShown(tiles, 2);
+    kept->setText(QStringLiteral("MAI"));
+    kept->setTag("7");
+    kept->setTextColor(Qt::red);
+    kept->setFont(QFont(QStringLiteral("Liberation Serif"), 30));
+    kept->setToolTip(QStringLiteral("tip"));
+    kept->setCursor(Qt::PointingHandCursor);
+    kept->setEnabled(false);
+    kept->setPixmap(QPixmap(8, 8));
+    kept->setAccessibleDescription(QStringLiteral("Đã ghép"));
+
+    tiles.unload(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isHidden());
+    EXPECT_FALSE(tiles.loaded(2));
+    EXPECT_FALSE(window->findChild<Control*>(QStringLiteral("Label2")));
+    EXPECT_TRUE(kept->objectName().isEmpty());
+    EXPECT_TRUE(kept->accessibleDescription().isEmpty());
+    Q_EMIT kept->clicked();
+    EXPECT_TRUE(clicked.empty());
+
+    Control& third = tiles.load(3);
+    EXPECT_EQ(&third, kept.data());
+    EXPECT_EQ(third.objectName(), QStringLiteral("Label3"));
+    EXPECT_TRUE(third.isHidden());
+    EXPECT_EQ(third.geometry(), first.geometry());
+    EXPECT_EQ(third.tag(), "3");
+    EXPECT_EQ(third.textColor(), first.textColor());
+    EXPECT_EQ(third.font(), first.font());
+    EXPECT_TRUE(third.toolTip().isEmpty());
+    EXPECT_FALSE(third.testAttribute(Qt::WA_SetCursor));
+    EXPECT_TRUE(third.isEnabled());
+    third.show();
+    EXPECT_TRUE(third.pixmap().isNull());
+    EXPECT_EQ(third.text(), QStringLiteral("Label"));
+    Q_EMIT third.clicked();
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+    tiles.unload(3);
+    EXPECT_EQ(&tiles.load(2), kept.data());
+}
+
 TEST_F(WindowTest, LoadedElementsStayWhereTheArrayStandsInTheDrawingOrder)
 {
     // Designed bottom to top: element 1, then a picture that covers it.
