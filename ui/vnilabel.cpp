@@ -84,7 +84,8 @@ void VniLabel::focusInEvent(QFocusEvent* event)
     if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
         QLabel::focusInEvent(event);
     else
-        QFrame::focusInEvent(event);
+        // QLabel's own would make a text control and its document for text nobody can select.
+        QFrame::focusInEvent(event);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 Control* VniLabel::clone(QWidget* parent, const QString& name) const
