@@ -79,13 +79,18 @@ crop "$src/assets/forms/FrmTHanh-Image1.jpg" 192x150+104+65 landscape
 landscape=$(differ RMSE shown-landscape landscape)
 echo "Image1: RMSE to its picture $landscape"
 below "$landscape" 0.03 || fail "Image1 is not drawn"
-sleep 0.35
-shot "$work/later.png"
+# The notes move on the window's own timer: a later shot shows them changed. A loaded machine may
+# hold the program back past one step, so later shots are looked at for a while.
 crop "$work/loaded.png" 32x32+$((x + 160))+$((y + 248)) notes-before
-crop "$work/later.png" 32x32+$((x + 160))+$((y + 248)) notes-later
-notes=$(differ AE notes-before notes-later)
+notes_moved() {
+    shot "$work/later.png"
+    crop "$work/later.png" 32x32+$((x + 160))+$((y + 248)) notes-later
+    notes=$(differ AE notes-before notes-later)
+    [ "${notes%% *}" -gt 0 ]
+}
+sleep 0.35
+poll 5 notes_moved || fail "the notes do not move"
 echo "notes: $notes pixels changed"
-[ "${notes%% *}" -gt 0 ] || fail "the notes do not move"
 
 # The letter list opens over the window; its current entry, A, is highlighted, and the letters
 # follow it one entry each, so C lies two entries below.
