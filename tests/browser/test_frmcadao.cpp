@@ -305,6 +305,32 @@ TEST_F(Browser, ReturnAndSpaceActOnEnabledGlyphsOnly)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// A screen reader's press does what a click does on an enabled glyph; a disabled one offers none.
+TEST_F(Browser, AScreenReadersPressActsOnEnabledGlyphsOnly)
+{
+    const auto offersPress = [this](const char* glyph) {
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(control(glyph))->actionInterface();
+        return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    };
+    const auto press = [this](const char* glyph) {
+        QAccessible::queryAccessibleInterface(control(glyph))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    };
+    EXPECT_FALSE(offersPress("LbNew"));
+    press("LbNew");
+    EXPECT_FALSE(enabled("LbSave"));
+    chooseLetter('B');
+    ASSERT_TRUE(offersPress("LbNew"));
+    press("LbNew");
+    EXPECT_TRUE(enabled("LbSave"));
+    ASSERT_TRUE(offersPress("LbExit"));
+    press("LbExit");
+    EXPECT_FALSE(window());
+    EXPECT_TRUE(menu->isVisible());
+}
+
 TEST_F(Browser, ShortcutsActWhereTheirGlyphsAreEnabled)
 {
     QApplication::setActiveWindow(window());
