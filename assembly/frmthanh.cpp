@@ -7,6 +7,7 @@
 #include "common/twips.h"
 #include "common/vni.h"
 #include "store/letters.h"
+#include "ui/accessiblerole.h"
 #include "ui/application.h"
 #include "ui/cursorfile.h"
 #include "ui/fonts.h"
@@ -15,7 +16,6 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -54,58 +54,29 @@ QString shownWord(const std::string& caption)
     return word.isEmpty() ? QStringLiteral("khoảng trống") : word;
 }
 
-// The tiles and the Next glyph are labels that act on a click: a screen reader is to know them
-// as buttons, which it can press.
-class ButtonAccessible : public QAccessibleWidget {
-public:
-    explicit ButtonAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        // A tile is named by its word, whatever the round has put on it.
-        if (auto* tile = qobject_cast<VniLabel*>(widget()); tile && t == QAccessible::Name)
-            return shownWord(tile->caption());
-        return QAccessibleWidget::text(t);
-    }
-    // The tiles keep no focus policy of their own, which would cost every tile of a round at
-    // its start: the window gives them the focus itself.
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focusable = true;
-        return state;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action != pressAction()) {
-            QAccessibleWidget::doAction(action);
-            return;
-        }
-        if (auto* control = qobject_cast<Control*>(widget()); control && control->isVisible())
-            Q_EMIT control->clicked();
-    }
-};
-
-QAccessibleInterface* assemblyAccessible(const QString& className, QObject* object)
+QString tileName(const QWidget& tile)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->parentWidget())
-        return nullptr;
-    const bool tile = className == QLatin1String("tucngu::VniLabel") &&
-                      widget->parentWidget()->objectName() == QLatin1String("TileLayer");
-    const bool next = className == QLatin1String("tucngu::GlyphLabel") &&
-                      widget->objectName() == QLatin1String("LbNext") &&
-                      widget->parentWidget()->objectName() == QLatin1String("FrmTHanh");
-    if (tile || next)
-        return new ButtonAccessible(widget);
+    return shownWord(static_cast<const VniLabel&>(tile).caption());
+}
+
+// The tiles and the Next glyph are labels that act on a click: a screen reader is to know them
+// as buttons, which it can press. The tiles keep no focus policy of their own, which would cost
+// every tile of a round at its start: the window gives them the focus itself.
+std::optional<AccessibleRole> assemblyRole(const QString& className, const QWidget& widget)
+{
+    const QWidget* parent = widget.parentWidget();
+    if (!parent)
+        return std::nullopt;
+    // A tile is named by its word, whatever the round has put on it.
+    if (className == QLatin1String("tucngu::VniLabel") && parent->objectName() == QLatin1String("TileLayer"))
+        return AccessibleRole{.focusable = true, .name = tileName};
+    if (className == QLatin1String("tucngu::GlyphLabel") && widget.objectName() == QLatin1String("LbNext") &&
+        parent->objectName() == QLatin1String("FrmTHanh"))
+        return AccessibleRole{.focusable = true};
     // The meaning after a round is text to read, not a pane to look into.
-    if (className == QLatin1String("QScrollArea") && widget->objectName() == QLatin1String("KhungNghia"))
-        return new QAccessibleWidget(widget, QAccessible::StaticText);
-    return nullptr;
+    if (className == QLatin1String("QScrollArea") && widget.objectName() == QLatin1String("KhungNghia"))
+        return AccessibleRole{.role = QAccessible::StaticText, .pressable = false};
+    return std::nullopt;
 }
 
 // Whether a label's text, laid out as the label draws it, needs more room than the label has.
@@ -161,8 +132,7 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random, Sound& sound)
       round_(*this, random), MediaPlayer1(sound.player(-600))
 {
     initResources();
-    static const bool accessibleButtons = (QAccessible::installFactory(assemblyAccessible), true);
-    Q_UNUSED(accessibleButtons);
+    addAccessibleRule(assemblyRole);
 
     // Its design name is taken by Label(1), whose object name follows the control arrays' rule.
     Label1 = new Control(this, QStringLiteral("LoneLabel1"));
@@ -186,7 +156,7 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random, Sound& sound)
     // Reached by Tab, so that keys scroll a long meaning.
     KhungNghia->setFocusPolicy(Qt::TabFocus);
     KhungNghia->setAccessibleName(QStringLiteral("Nghĩa"));
-    KhungNghia->setProperty(assembly::FocusMark::CornerProperty, 10);
+    KhungNghia->setProperty(FocusMark::CornerProperty, 10);
     // Its style sheet sets colours on top of a palette: the designed one, whatever the desktop's.
     KhungNghia->setPalette(designedPalette());
     KhungNghia->setStyleSheet(QStringLiteral("#KhungNghia { background: #FFF8E6; border: 1px solid #E2CFA0;"
@@ -264,7 +234,7 @@ FrmTHanh::FrmTHanh(Host& host, RandomSource& random, Sound& sound)
     Combo1->setAccessibleDescription(QStringLiteral("Chọn chữ cái"));
 
     // Above every control, made last.
-    focusMark_ = new assembly::FocusMark(this, vbColor(MarkBlue));
+    focusMark_ = new FocusMark(this, FocusMark::Shows::FromWindowsFirstKey, {.colour = vbColor(MarkBlue)});
 
     // Keys choose a letter as well as the mouse; once the list is hidden, no key may.
     connect(Combo1, &QComboBox::activated, this, [this] {

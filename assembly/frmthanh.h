@@ -4,7 +4,6 @@
 // as word tiles in a random order, to be clicked back into their proper order. The round's rules
 // are assembly::Round; this window holds its controls and shows what the round asks for.
 
-#include "assembly/focusmark.h"
 #include "assembly/round.h"
 #include "common/random.h"
 #include "sound/cueplayer.h"
@@ -12,6 +11,7 @@
 #include "store/recordset.h"
 #include "ui/animatedpicture.h"
 #include "ui/controlarray.h"
+#include "ui/focusmark.h"
 #include "ui/glyph.h"
 #include "ui/vnilabel.h"
 #include "ui/window.h"
@@ -124,7 +124,7 @@ private:
     GlyphLabel* LbNext;
     QLineEdit* Text1;
     QComboBox* Combo1;
-    assembly::FocusMark* focusMark_;
+    FocusMark* focusMark_;
 };
 
 }  // namespace tucngu

@@ -107,7 +107,7 @@ FrmCadao::FrmCadao(Host& host, Sound& sound)
     for (auto from = tabOrder.begin(); from + 1 != tabOrder.end(); ++from)
         setTabOrder(*from, *(from + 1));
 
-    focusMarks = new FocusMarks(this);
+    focusMarks = new FocusMark(this, FocusMark::Shows::FromProgramsFirstKey);
     for (GlyphLabel* glyph : {LbNew, LbSave, LbDelete, LbExit})
         focusMarks->add(
             glyph, [glyph](QPainter& painter, const QRect& rect) { paintGlyphMark(painter, rect, *glyph); });

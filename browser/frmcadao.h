@@ -6,6 +6,7 @@
 
 #include "browser/browser.h"
 #include "sound/cueplayer.h"
+#include "ui/focusmark.h"
 #include "ui/glyph.h"
 #include "ui/keyboard.h"
 #include "ui/listbox.h"
@@ -70,7 +71,7 @@ private:
     GlyphLabel* LbSave;
     GlyphLabel* LbDelete;
     GlyphLabel* LbExit;
-    FocusMarks* focusMarks;
+    FocusMark* focusMarks;
 };
 
 }  // namespace tucngu

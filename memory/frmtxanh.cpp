@@ -208,7 +208,9 @@ FrmTXanh::FrmTXanh(Host& host, Sound& sound, RandomSource& random)
     // The hidden lists hold the answer: nothing may read them out.
     lstNen->setFocusPolicy(Qt::NoFocus);
     LstDapan->setFocusPolicy(Qt::NoFocus);
-    focusMark = new FocusMark(this, vbColor(MarkColour), Qt::white);
+    focusMark =
+        new FocusMark(this, FocusMark::Shows::WhileKeysAreUsed,
+                      {.colour = vbColor(MarkColour), .pen = 3, .reach = 4, .radius = 5, .inner = Qt::white});
 
     // The clock counts from the window's creation to its unload.
     Timer2.start();

@@ -133,7 +133,7 @@ FrmChinh::FrmChinh(Host& host, Sound& sound)
     connect(LbExit, &Control::clicked, this, [this] { LbExit_Click(); });
 
     // The keyboard's way through the menu: the ovals from the top, then the exit glyph.
-    focusMarks = new FocusMarks(this);
+    focusMarks = new FocusMark(this, FocusMark::Shows::FromProgramsFirstKey);
     for (Activity activity : {Activity::Browser, Activity::Assembly, Activity::Memory}) {
         Entry& e = entry(activity);
         makeKeyButton(e.area, activityName(activity));
@@ -153,7 +153,7 @@ FrmChinh::FrmChinh(Host& host, Sound& sound)
     Image3->setFocus();
     // The first key shows the focused oval as a hover would, unless it moved the focus, which
     // shows the oval it moved to.
-    connect(focusMarks, &FocusMarks::firstKey, this, [this] {
+    connect(focusMarks, &FocusMark::firstKey, this, [this] {
         QTimer::singleShot(0, this, [this, before = QPointer<QWidget>(focusWidget())] {
             if (!isVisible() || focusWidget() != before)
                 return;

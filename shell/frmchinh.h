@@ -5,6 +5,7 @@
 
 #include "sound/cueplayer.h"
 #include "ui/controls.h"
+#include "ui/focusmark.h"
 #include "ui/glyph.h"
 #include "ui/host.h"
 #include "ui/keyboard.h"
@@ -61,7 +62,7 @@ private:
     Control* LbCdao;
     GlyphLabel* LbTraloitruoc;
     std::array<Entry, allActivities.size()> entries{};
-    FocusMarks* focusMarks;
+    FocusMark* focusMarks;
 };
 
 }  // namespace tucngu

@@ -38,7 +38,7 @@ ACTIVITIES = {
 # The windows of each activity folder (by file name without its extension); the rest is logic.
 WINDOW_FILES = {
     "browser": {"frmcadao"},
-    "assembly": {"frmthanh", "focusmark"},
+    "assembly": {"frmthanh"},
     "memory": {"frmtxanh"},
 }
 # Folders that may use widgets; the others may use QtCore only.

@@ -1044,12 +1044,11 @@ protected:
                 EXPECT_TRUE(both.contains(QString::fromUtf8(row.said))) << both.toStdString();
             }
             // The mark stands round the focused control once a key is used.
-            auto* mark = control<assembly::FocusMark>("FocusMark");
-            if (!mark->armed())
+            auto* mark = control<FocusMark>("FocusMark");
+            if (!mark->keyUsed())
                 continue;
-            EXPECT_EQ(mark->target(), focused);
-            EXPECT_TRUE(
-                mark->geometry().contains(QRect(focused->mapTo(window(), QPoint()), focused->size())));
+            EXPECT_EQ(mark->marked(), focused);
+            EXPECT_TRUE(mark->ringBox().contains(QRect(focused->mapTo(window(), QPoint()), focused->size())));
         }
     }
 };
@@ -1154,7 +1153,7 @@ TEST_F(Keys, TheTilesOfTheNextRoundStartSilent)
 TEST_F(Keys, TheMouseAloneShowsNoRingAndItsClicksAreSaidToo)
 {
     numbering({3, 8, 1, 6, 2, 7, 4, 5});
-    auto* mark = control<assembly::FocusMark>("FocusMark");
+    auto* mark = control<FocusMark>("FocusMark");
     chooseLetter('C');
     ASSERT_EQ(QApplication::focusWidget(), tile(1));
     clickTile(2);  // KIM, not due
@@ -1165,15 +1164,14 @@ TEST_F(Keys, TheMouseAloneShowsNoRingAndItsClicksAreSaidToo)
     EXPECT_EQ(QApplication::focusWidget(), control("LbNext"));
     EXPECT_TRUE(control("LbNext")->accessibleDescription().startsWith(
         QStringLiteral("Hoàn thành: CO CONG MAI SAT CO NGAY NEN KIM. Nghĩa: ")));
-    EXPECT_FALSE(mark->armed());
-    EXPECT_FALSE(mark->isVisible());
+    EXPECT_FALSE(mark->keyUsed());
+    EXPECT_FALSE(mark->marked());
     pressNext();
     EXPECT_TRUE(control("LbNext")->accessibleDescription().isEmpty());
     // The first key shows it, round the tile that has the focus.
     press(QStringLiteral("Down"));
-    EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(mark->target(), tile(1));
-    EXPECT_EQ(mark->geometry(), tile(1)->geometry().adjusted(-3, -3, 3, 3));
+    EXPECT_EQ(mark->marked(), tile(1));
+    EXPECT_EQ(mark->ringBox(), tile(1)->geometry().adjusted(-3, -3, 3, 3));
 }
 
 // A meaning longer than its box is reached by Tab and scrolled with the arrows.

@@ -9,8 +9,8 @@
 #include "tests/support/recordingsound.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowtest.h"
+#include "ui/focusmark.h"
 #include "ui/host.h"
-#include "ui/keyboard.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,7 +39,7 @@ class Browser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FocusMarks::forgetKeys();
+        FocusMark::forgetKeys();
         fs::create_directories(dir / "Data");
         fs::copy(test::appDir() / "sound", dir / "sound");
         test::makeDatabase(database(), tables());
@@ -305,6 +305,32 @@ TEST_F(Browser, ReturnAndSpaceActOnEnabledGlyphsOnly)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// A screen reader's press does what a click does on an enabled glyph; a disabled one offers none.
+TEST_F(Browser, AScreenReadersPressActsOnEnabledGlyphsOnly)
+{
+    const auto offersPress = [this](const char* glyph) {
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(control(glyph))->actionInterface();
+        return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    };
+    const auto press = [this](const char* glyph) {
+        QAccessible::queryAccessibleInterface(control(glyph))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    };
+    EXPECT_FALSE(offersPress("LbNew"));
+    press("LbNew");
+    EXPECT_FALSE(enabled("LbSave"));
+    chooseLetter('B');
+    ASSERT_TRUE(offersPress("LbNew"));
+    press("LbNew");
+    EXPECT_TRUE(enabled("LbSave"));
+    ASSERT_TRUE(offersPress("LbExit"));
+    press("LbExit");
+    EXPECT_FALSE(window());
+    EXPECT_TRUE(menu->isVisible());
+}
+
 TEST_F(Browser, ShortcutsActWhereTheirGlyphsAreEnabled)
 {
     QApplication::setActiveWindow(window());
@@ -351,7 +377,7 @@ TEST_F(Browser, ShortcutsActWhereTheirGlyphsAreEnabled)
 TEST_F(Browser, FocusMarksShowOnceAKeyIsUsed)
 {
     QApplication::setActiveWindow(window());
-    auto* marks = window()->findChild<FocusMarks*>();
+    auto* marks = window()->findChild<FocusMark*>();
     ASSERT_TRUE(marks);
     EXPECT_EQ(marks->marked(), nullptr);  // a mouse user sees the window as designed
     clickEntry(0);
@@ -363,7 +389,7 @@ TEST_F(Browser, FocusMarksShowOnceAKeyIsUsed)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     open();
     QApplication::setActiveWindow(window());
-    EXPECT_EQ(window()->findChild<FocusMarks*>()->marked(), text1());
+    EXPECT_EQ(window()->findChild<FocusMark*>()->marked(), text1());
 }
 
 TEST_F(Browser, ALetterListsItsProverbsCapitalisedAndTheirMeaningsThenSoundsOnce)

@@ -1229,12 +1229,12 @@ TEST_F(Memory, TheFocusMarkShowsAroundTheFocusOnceAKeyIsUsed)
     open();
     activate();
     auto* mark = control<FocusMark>("FocusMark");
-    EXPECT_FALSE(mark->shown());
+    EXPECT_FALSE(mark->marked());
     QTest::keyClick(window()->windowHandle(), Qt::Key_Shift);  // a modifier alone is no key used yet
-    EXPECT_FALSE(mark->shown());
+    EXPECT_FALSE(mark->marked());
     const auto framed = [&](QWidget* c) {
-        return mark->shown() && mark->target() == c && mark->geometry().contains(place(c)) &&
-               !place(c).contains(mark->geometry());
+        return mark->marked() == c && mark->ringBox().contains(place(c)) &&
+               !place(c).contains(mark->ringBox());
     };
     keys("Right");
     EXPECT_TRUE(framed(tile(2)));
@@ -1246,7 +1246,7 @@ TEST_F(Memory, TheFocusMarkShowsAroundTheFocusOnceAKeyIsUsed)
     keys("Tab");
     EXPECT_TRUE(framed(control("LbTraloitruoc")));
     QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(20, 300));
-    EXPECT_FALSE(mark->shown());
+    EXPECT_FALSE(mark->marked());
     keys("shift+Tab");
     EXPECT_TRUE(framed(tile(2)));
     // A found tile's mark moves on with the focus.

@@ -4,8 +4,8 @@
 #include "shell/frmchinh.h"
 #include "tests/support/recordingsound.h"
 #include "tests/support/testsupport.h"
+#include "ui/focusmark.h"
 #include "ui/host.h"
-#include "ui/keyboard.h"
 #include "ui/window.h"
 
 #include <QAccessible>
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         AppFolder::setRoot(test::appDir());
-        FocusMarks::forgetKeys();
+        FocusMark::forgetKeys();
         menu = std::make_unique<FrmChinh>(host, sound);
         host.setMainMenu(menu.get());
         menu->load();
@@ -409,7 +409,7 @@ TEST_F(MainMenu, KeysMoveOverTheActivitiesAndTheExitGlyphInAFixedOrder)
 TEST_F(MainMenu, AFocusedActivityPreviewsAsHoverDoesWithTheCueOncePerEntry)
 {
     QApplication::setActiveWindow(menu.get());
-    auto* marks = menu->findChild<FocusMarks*>();
+    auto* marks = menu->findChild<FocusMark*>();
     ASSERT_TRUE(marks);
     EXPECT_EQ(marks->marked(), nullptr);  // a mouse user sees the menu as designed
     EXPECT_FALSE(shown("ImgCdao"));
