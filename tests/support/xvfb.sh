@@ -14,29 +14,19 @@ finish() {
     rm -rf "$dir"
 }
 trap finish EXIT
-unset XAUTHORITY
-# A server that reports its display but takes no connection there is replaced, so that a test is
-# not failed by its X server: on a loaded machine a test's program once could not connect to its
-# display.
-for attempt in 1 2 3; do
-    rm -f "$dir/display"
-    mkfifo "$dir/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
-    server=$!
-    if ! read -r -t 30 number <"$dir/display"; then
-        echo "Xvfb did not start:"
-        cat "$dir/server.log"
-        exit 1
-    fi
-    export DISPLAY=:$number
-    xdpyinfo >/dev/null 2>&1 && break
-    echo "Xvfb on $DISPLAY takes no connection (attempt $attempt):"
+mkfifo "$dir/display"
+# Without -noreset the server resets whenever its last client leaves, and a client that connects
+# during the reset is refused: a test's program starting just after an xdotool call could not
+# connect to its display (28 of 160 starts so, with 12 at once on two cores; none with it).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/server.log" &
+server=$!
+if ! read -r -t 30 number <"$dir/display"; then
+    echo "Xvfb did not start:"
     cat "$dir/server.log"
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-    server=
-    [ "$attempt" -lt 3 ] || exit 1
-done
+    exit 1
+fi
+export DISPLAY=:$number
+unset XAUTHORITY
 status=0
 "$@" || status=$?
 exit "$status"
