@@ -29,18 +29,10 @@ mapfile -t words < <("$tile_widths" "$proverb")
 n=${#words[@]}
 [ "$n" -eq 8 ] || fail "the proverb gives $n words"
 
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 1
-read -r mx my _ _ < <(geometry "$menu")
-xdotool mousemove $((mx + 356)) $((my + 216)); sleep 0.3
-xdotool click 1
-win=$(timeout 10 xdotool search --sync --onlyvisible --name '^  RAP CAU TUC NGU - THANH NGU VIET NAM$' |
-    head -n 1) || fail "the game window did not open"
+start_program "$work/app/tucngu"
+open_from_menu assembly
 # From here on, keys only.
 xdotool windowfocus --sync "$win"
-sleep 0.5
 read -r x y _ _ < <(geometry "$win")
 
 shot() { import -window root "$work/$1.png"; }
