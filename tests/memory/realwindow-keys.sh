@@ -23,17 +23,13 @@ printf 'Qua\xfb d\xf6a ha\xe1u\r\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấ
 hidden=$app/image/Nen/duahau.jpg
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-"$app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r MENU_X MENU_Y _ _ < <(geometry "$menu")
+start_program "$app/tucngu"
 # The game opens from the main menu by keys too: its bottom activity.
 xdotool mousemove 1000 750
 xdotool windowfocus --sync "$menu"
 xdotool key --delay 100 Down Down Return
-game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
+await_window "${activity_title[memory]}" "the game"
+game=$win
 read -r X Y _ _ < <(geometry "$game")
 # The mouse stays out of the way; only keys are pressed.
 
@@ -216,6 +212,6 @@ poll 5 game_gone || fail "the game window is still shown after Return on exit"
 menu_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null; }
 poll 5 menu_shown || fail "the main menu is not shown again"
 
-exit_by_glyph "$MENU_X" "$MENU_Y"
+exit_by_glyph "$menu_x" "$menu_y"
 cat "$work/out.log"
 echo "PASS"

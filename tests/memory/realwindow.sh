@@ -25,15 +25,9 @@ hidden=$app/image/Nen/duahau.jpg
 
 audio=$work/audio.raw
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio
-"$app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
+start_program "$app/tucngu"
 
-# Seconds of sound written so far: the disk driver writes 44100 stereo 16-bit frames a second.
-now() { awk -v b="$(stat -c %s "$audio")" 'BEGIN { printf "%.3f", b / 176400 }'; }
-# Whether the capture has reached a time (seconds).
-recorded() { [ "$(stat -c %s "$audio")" -ge "$(awk -v t="$1" 'BEGIN { printf "%d", t * 176400 }')" ]; }
-applause_length=$(python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' \
-  "$app/sound/votay.wav")
+applause_length=$(cue_length "$app/sound/votay.wav")
 # The loudest sample between two times (seconds) of the capture.
 peak() {
   python3 -c '
@@ -44,15 +38,8 @@ s = array.array("h"); s.frombytes(data[:len(data) // 2 * 2])
 print(max(map(abs, s), default=0))' "$audio" "$1" "$2"
 }
 
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r MENU_X MENU_Y _ _ < <(geometry "$menu")
-xdotool mousemove $((MENU_X + 60)) $((MENU_Y + 60))
-sleep 0.3
-xdotool mousemove $((MENU_X + 356)) $((MENU_Y + 368))
-sleep 0.3
-xdotool click 1
-game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
+open_from_menu memory
+game=$win
 read -r X Y W H < <(geometry "$game")
 echo "game window at $X,$Y size ${W}x$H"
 # 1024x768 screen: centred across, 200 twips above the centre.
@@ -138,7 +125,7 @@ while [ "$found" -lt 10 ]; do
     clicktile "$a"
     poll 5 turned "$a" "${picture[$a]}" || fail "tile $a does not show ${picture[$a]} again (it shows $seen at $seen_d)"
   fi
-  at=$(now)
+  at=$(captured)
   clicktile "$b"
   # Within the 400 ms before the evaluation: the second pick is still turned.
   sleep 0.1
@@ -211,7 +198,7 @@ for i in $(seq 0 $((${#clicks[@]} - 1))); do
 done
 near "${applause[0]}" "${matches[9]}" || fail "applause at ${applause[0]} s, tenth pair at ${matches[9]} s"
 
-typed=$(now)
+typed=$(captured)
 xdotool key Return
 poll 5 congratulation || fail "no congratulation after the answer (did the typed letters arrive?)"
 shot 0 0 619 482 "$work/won.png"
@@ -224,12 +211,12 @@ convert "$work/won.png" -crop 160x320+72+81 +repage "$work/left.png"
 # comes after the answer's applause, which may start 250 ms late.
 poll 10 recorded "$(awk -v t="$typed" -v l="$applause_length" 'BEGIN { print t + 0.25 + l + 1.0 }')" ||
   fail "the sound capture does not reach a second past the answer's applause"
-before=$(now)
+before=$(captured)
 xdotool mousemove $((X + 575)) $((Y + 63)) click 1
 sleep 0.1
-off=$(now)
+off=$(captured)
 sleep 1.5
-end=$(now)
+end=$(captured)
 loud=$(peak "$(awk -v t="$before" 'BEGIN { print t - 1.0 }')" "$before")
 quiet=$(peak "$(awk -v t="$off" 'BEGIN { print t + 0.2 }')" "$end")
 echo "music: peak $loud in the second before the loudspeaker, $quiet after it"
@@ -267,7 +254,7 @@ poll 5 menu_shown || fail "the main menu is not shown again"
 # Its left half: the right one still shows the game's preview, as the mouse left it.
 convert "$src/assets/forms/FrmChinh.jpg" -crop 280x450+0+0 +repage "$work/menu-picture.png"
 menu_drawn() {
-  import -window root -crop 280x450+"$MENU_X"+"$MENU_Y" +repage "$work/menu.png"
+  import -window root -crop 280x450+"$menu_x"+"$menu_y" +repage "$work/menu.png"
   d=$(rmse "$work/menu.png" "$work/menu-picture.png")
   below "$d" 0.05
 }
@@ -275,6 +262,6 @@ poll 5 menu_drawn || true
 echo "main menu against its picture: RMSE $d"
 below "$d" 0.05 || fail "the main menu is not drawn"
 
-exit_by_glyph "$MENU_X" "$MENU_Y"
+exit_by_glyph "$menu_x" "$menu_y"
 cat "$work/out.log"
 echo "PASS"
