@@ -138,14 +138,12 @@ region_inked() { import -window root -crop "$1" +repage "$work/region.png" && in
 choose_letter() {
     local index=$1 popup=
     shift
-    xdotool mousemove $((72 + 124)) $((160 + 13)); sleep 0.2; xdotool click 1
-    for _ in $(seq 50); do
-        popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx "${@/#/-e}" | head -n 1) && break
-        sleep 0.1
-    done
-    [ -n "$popup" ] || fail "no popup for the letter box"
+    # The press follows the move in the X server's order, so the control under it takes it.
+    xdotool mousemove $((72 + 124)) $((160 + 13)) click 1
+    popup_shown() { popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx "${@/#/-e}" | head -n 1); }
+    poll 5 popup_shown "$@" || fail "no popup for the letter box"
     read -r px py pw ph < <(geometry "$popup")
     echo "letter box popup at $px,$py size ${pw}x$ph"
-    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)); sleep 0.2; xdotool click 1
+    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)) click 1
     poll 5 region_inked 249x284+72+200 || fail "List1 shows no entries after choosing letter $index"
 }
