@@ -28,7 +28,7 @@ start_program "$app/tucngu"
 xdotool mousemove 1000 750
 xdotool windowfocus --sync "$menu"
 xdotool key --delay 100 Down Down Return
-await_window "${activity_title[memory]}" "the game"
+await_window "${activity_title[memory]}" "the game did not open"
 game=$win
 read -r X Y _ _ < <(geometry "$game")
 # The mouse stays out of the way; only keys are pressed.

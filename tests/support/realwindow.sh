@@ -75,9 +75,9 @@ window_shown() {
     kill -0 "$pid" 2>/dev/null || fail "the program ended while a window '$1' was awaited"
     win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$win" ]
 }
-# await_window PATTERN WHAT: waits up to 10 s for that window (its id in $win), failing with
-# "WHAT did not open".
-await_window() { poll 10 window_shown "$1" || fail "$2 did not open"; }
+# await_window PATTERN MESSAGE: waits up to 10 s for that window (its id in $win), failing with
+# MESSAGE.
+await_window() { poll 10 window_shown "$1" || fail "$2"; }
 
 # start_program COMMAND [ARG...]: starts the program (output in $work/out.log, process id in $pid)
 # and waits up to 20 s, as a loaded machine may take, for the main menu: its id in $menu, its place
@@ -110,7 +110,7 @@ declare -A activity_title=([browser]='^Tục Ngữ$' [assembly]='^  RAP CAU TUC 
 open_from_menu() {
     xdotool mousemove $((menu_x + 60)) $((menu_y + 60)) \
         mousemove $((menu_x + 356)) $((menu_y + ${activity_oval[$1]})) click 1
-    await_window "${activity_title[$1]}" "the $1 window"
+    await_window "${activity_title[$1]}" "the $1 window did not open"
 }
 
 # ended: whether the program has ended.
