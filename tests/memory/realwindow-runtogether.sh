@@ -13,24 +13,15 @@ src=$2
 source "$src/tests/support/realwindow.sh"
 need xdotool import compare xwininfo
 
-app=$work/app
-cp -r "$built" "$app"
-rm -rf "$app/image/Nen"
-mkdir "$app/image/Nen"
-cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
-printf 'Qu\xe1\xba\xa3 d\xc6\xb0a h\xe1\xba\xa5u\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in UTF-8
+# shellcheck source=realwindow-board.sh
+source "$src/tests/memory/realwindow-board.sh"
+one_picture_app "$built" 'Qu\xe1\xba\xa3 d\xc6\xb0a h\xe1\xba\xa5u\n'  # "Quả dưa hấu" in UTF-8
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 start_program "$app/tucngu"
 open_from_menu memory
 game=$win
 read -r X Y _ _ < <(geometry "$game")
-
-shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
 
 # The answer-box glyph opens the box before any pair is found; a click puts the caret in it.
 xdotool mousemove $((X + 544)) $((Y + 457)) click 1

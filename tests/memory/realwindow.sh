@@ -15,13 +15,9 @@ find_cues=$3
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
 
-app=$work/app
-cp -r "$built" "$app"
-rm -rf "$app/image/Nen"
-mkdir "$app/image/Nen"
-cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
-printf 'Qua\xfb d\xf6a ha\xe1u\r\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in VNI
-hidden=$app/image/Nen/duahau.jpg
+# shellcheck source=realwindow-board.sh
+source "$src/tests/memory/realwindow-board.sh"
+one_picture_app "$built" 'Qua\xfb d\xf6a ha\xe1u\r\n'  # "Quả dưa hấu" in VNI
 
 audio=$work/audio.raw
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio
@@ -46,48 +42,12 @@ echo "game window at $X,$Y size ${W}x$H"
 [ "$X,$Y,$W,$H" = "203,130,619,482" ] || fail "window at $X,$Y ${W}x$H, expected 203,130 619x482"
 xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the main menu is still shown"
 
-shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
-column() { echo $((($1 - 1) % 5)); }
-row() { echo $((($1 - 1) / 5)); }
-tileshot() { shot $((73 + 96 * $(column "$1"))) $((81 + 80 * $(row "$1"))) 95 79 "$2"; }
 clicktile() { xdotool mousemove $((X + 120 + 96 * $(column "$1"))) $((Y + 120 + 80 * $(row "$1"))) click 1; }
-
-# What a tile can show, at the size of its inside: pair pictures, its face, or the hidden picture
-# where it was removed (shown at its own size, so the crop is exact). All made by one convert.
-refs=()
-for n in $(seq 10); do refs+=("$app/image/$n.gif" -resize '95x79!' -write "$work/pair$n.png" +delete); done
-for k in $(seq 20); do
-  refs+=("$app/image/so$k.jpg" -resize '95x79!' -write "$work/face$k.png" +delete)
-  refs+=("$hidden" -crop "95x79+$((1 + 96 * $(column "$k")))+$((80 * $(row "$k")))" +repage -write "$work/gone$k.png" +delete)
-done
-# Each is written on its way; the empty canvas at the end gives null: its image.
-convert "${refs[@]}" xc:none null:
-names=({1..10} face gone)
-# Sets seen to what tile k shows in a shot (a pair number, "face" or "gone") and seen_d to its
-# distance; fails when that is not below 0.12, nothing known.
-look() {
-  local ref
-  ref=$(nearest "$2" "$work"/pair{1..10}.png "$work/face$1.png" "$work/gone$1.png") || exit
-  seen=${names[${ref% *} - 1]} seen_d=${ref#* }
-  below "$seen_d" 0.12
-}
-# Prints what tile k shows in a shot, failing when it is nothing known.
-classify() {
-  # It runs inside $(...): the reason goes to stderr, where it is seen.
-  look "$1" "$2" || fail "tile $1 shows nothing known (nearest $seen at $seen_d)" >&2
-  echo "$seen"
-}
-# Whether tile k, shot now, shows a pair picture ($2 empty: any); a tile still being drawn shows
-# nothing known.
-turned() { tileshot "$1" "$work/turned.png" && look "$1" "$work/turned.png" && [ "$seen" != face ] && [ "$seen" != gone ] && [ "$seen" = "${2:-$seen}" ]; }
-# Whether tile k, shot now, shows its face or the hidden picture: its turn evaluated.
-back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "$seen" = face ] || [ "$seen" = gone ]; }; }
+tile_references 0
 
 declare -A picture=() gone=()
 matches=()
 keyshot() { shot 496 437 40 40 "$1"; }
-# The window drawn: its first tile shows its face.
-tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
 poll 10 tile1 || fail "the board is not drawn (tile 1 shows $seen at $seen_d)"
 keyshot "$work/key-before.png"
 found=0
@@ -169,10 +129,6 @@ below 0.05 "$key_d" || fail "the key glyph looks as it did while disabled (RMSE 
 
 # The answer, typed with its diacritics while the applause plays: with its spaces it does not match
 # yet; Enter takes them out.
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
 xdotool type --delay 60 'quả dưa hấu'
 sleep 0.4
 congratulation && fail "the congratulation shows before Enter"
