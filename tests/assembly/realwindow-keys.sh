@@ -13,22 +13,10 @@ tile_widths=$4
 here="$src/tests/assembly"
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-screen() { python3 "$here/screen.py" "$@"; }
-
-# Repeated words; the other words' tiles differ in width by 8 pixels or more.
-letter=C
-proverb="Có thờ có thiêng, có kiêng có lành"
-cp -r "$built" "$work/app"
-printf 'letter\tproverb\tmeaning\n%s\t%s\t%s\n' "$letter" "$proverb" "Tin thì thờ, kiêng thì được lành" \
-    >"$work/proverbs.tsv"
-rm "$work/app/Data/db1.sqlite"
-"$makedb" "$work/proverbs.tsv" "$work/app/Data/db1.sqlite"
+# shellcheck source=realwindow-app.sh
+source "$here/realwindow-app.sh"
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-mapfile -t words < <("$tile_widths" "$proverb")
-n=${#words[@]}
-[ "$n" -eq 8 ] || fail "the proverb gives $n words"
-
 start_program "$work/app/tucngu"
 open_from_menu assembly
 # From here on, keys only.

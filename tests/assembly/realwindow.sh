@@ -14,26 +14,9 @@ tile_widths=$4
 here="$src/tests/assembly"
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-screen() { python3 "$here/screen.py" "$@"; }
-
-# Repeated words and a comma; the other words' tiles differ in width by 8 pixels or more.
-letter=C
-proverb="Có thờ có thiêng, có kiêng có lành"
-
-# The program with an application folder of its own, whose table C holds only that proverb.
-cp -r "$built" "$work/app"
-# Table B holds a proverb too, so that a key reaching the hidden letter list would start a round.
-printf 'letter\tproverb\tmeaning\n%s\t%s\t%s\nB\t%s\t%s\n' "$letter" "$proverb" \
-    "Tin thì thờ, kiêng thì được lành" "Bán anh em xa, mua láng giềng gần" \
-    "Hàng xóm gần giúp được nhiều hơn người thân ở xa" >"$work/proverbs.tsv"
-rm "$work/app/Data/db1.sqlite"
-"$makedb" "$work/proverbs.tsv" "$work/app/Data/db1.sqlite"
-
+# shellcheck source=realwindow-app.sh
+source "$here/realwindow-app.sh"
 export QT_QPA_PLATFORM=xcb
-# The words as the game cuts them, with their tiles' widths, measured on this display.
-mapfile -t words < <("$tile_widths" "$proverb")
-n=${#words[@]}
-[ "$n" -eq 8 ] || fail "the proverb gives $n words"
 printf '  %s\n' "${words[@]}"
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
