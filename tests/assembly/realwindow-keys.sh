@@ -100,8 +100,8 @@ poll 5 next_round || true
 [ "$seen" -gt $((tw + th)) ] || fail "no focus ring round the first tile after Next"
 
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'RAP CAU' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name 'RAP CAU' >/dev/null && fail "the game window is still shown after Escape"
-timeout 5 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu did not come back"
+game_gone() { ! xdotool search --onlyvisible --name 'RAP CAU' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown after Escape"
+poll 5 window_shown '^Form1$' || fail "the main menu did not come back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the game window"
 echo "PASS"

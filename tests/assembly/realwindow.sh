@@ -167,13 +167,12 @@ keys_change_nothing next
 
 # The close box, as a window manager reports it: the game goes and the main menu comes back.
 python3 "$here/close_window.py" "$win" || fail "cannot close the window"
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'RAP CAU' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name 'RAP CAU' >/dev/null && fail "the game window is still shown"
-timeout 5 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu did not come back"
+game_gone() { ! xdotool search --onlyvisible --name 'RAP CAU' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown"
+poll 5 window_shown '^Form1$' || fail "the main menu did not come back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the game window"
 
 # The menu's exit glyph ends the program; then the cues are counted.
-sleep 0.3
 exit_by_glyph "$menu_x" "$menu_y"
 
 # The bubble once on the way in, the click cue for every word, and the applause once. The applause

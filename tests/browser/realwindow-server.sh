@@ -67,8 +67,8 @@ command -v sqlite3 >/dev/null && {
 }
 proverb="Hoc thay khong tay hoc ban"
 save_entry
-box=$(timeout 5 xdotool search --sync --onlyvisible --name '^TucNgu$' | head -n 1) ||
-    fail "the pupil's Save was not refused with a message"
+await_window '^TucNgu$' "the pupil's Save was not refused with a message"
+box=$win
 xdotool windowfocus --sync "$box" key Return
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the pupil's program ended at the refusal"
