@@ -13,34 +13,14 @@ tile_widths=$4
 here="$src/tests/assembly"
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-screen() { python3 "$here/screen.py" "$@"; }
-
-# Repeated words; the other words' tiles differ in width by 8 pixels or more.
-letter=C
-proverb="Có thờ có thiêng, có kiêng có lành"
-cp -r "$built" "$work/app"
-printf 'letter\tproverb\tmeaning\n%s\t%s\t%s\n' "$letter" "$proverb" "Tin thì thờ, kiêng thì được lành" \
-    >"$work/proverbs.tsv"
-rm "$work/app/Data/db1.sqlite"
-"$makedb" "$work/proverbs.tsv" "$work/app/Data/db1.sqlite"
+# shellcheck source=realwindow-app.sh
+source "$here/realwindow-app.sh"
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-mapfile -t words < <("$tile_widths" "$proverb")
-n=${#words[@]}
-[ "$n" -eq 8 ] || fail "the proverb gives $n words"
-
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 1
-read -r mx my _ _ < <(geometry "$menu")
-xdotool mousemove $((mx + 356)) $((my + 216)); sleep 0.3
-xdotool click 1
-win=$(timeout 10 xdotool search --sync --onlyvisible --name '^  RAP CAU TUC NGU - THANH NGU VIET NAM$' |
-    head -n 1) || fail "the game window did not open"
+start_program "$work/app/tucngu"
+open_from_menu assembly
 # From here on, keys only.
 xdotool windowfocus --sync "$win"
-sleep 0.5
 read -r x y _ _ < <(geometry "$win")
 
 shot() { import -window root "$work/$1.png"; }
@@ -120,8 +100,8 @@ poll 5 next_round || true
 [ "$seen" -gt $((tw + th)) ] || fail "no focus ring round the first tile after Next"
 
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'RAP CAU' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name 'RAP CAU' >/dev/null && fail "the game window is still shown after Escape"
-timeout 5 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu did not come back"
+game_gone() { ! xdotool search --onlyvisible --name 'RAP CAU' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown after Escape"
+poll 5 window_shown '^Form1$' || fail "the main menu did not come back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the game window"
 echo "PASS"

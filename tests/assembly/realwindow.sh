@@ -14,44 +14,14 @@ tile_widths=$4
 here="$src/tests/assembly"
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
-screen() { python3 "$here/screen.py" "$@"; }
-
-# Repeated words and a comma; the other words' tiles differ in width by 8 pixels or more.
-letter=C
-proverb="Có thờ có thiêng, có kiêng có lành"
-
-# The program with an application folder of its own, whose table C holds only that proverb.
-cp -r "$built" "$work/app"
-# Table B holds a proverb too, so that a key reaching the hidden letter list would start a round.
-printf 'letter\tproverb\tmeaning\n%s\t%s\t%s\nB\t%s\t%s\n' "$letter" "$proverb" \
-    "Tin thì thờ, kiêng thì được lành" "Bán anh em xa, mua láng giềng gần" \
-    "Hàng xóm gần giúp được nhiều hơn người thân ở xa" >"$work/proverbs.tsv"
-rm "$work/app/Data/db1.sqlite"
-"$makedb" "$work/proverbs.tsv" "$work/app/Data/db1.sqlite"
-
+# shellcheck source=realwindow-app.sh
+source "$here/realwindow-app.sh"
 export QT_QPA_PLATFORM=xcb
-# The words as the game cuts them, with their tiles' widths, measured on this display.
-mapfile -t words < <("$tile_widths" "$proverb")
-n=${#words[@]}
-[ "$n" -eq 8 ] || fail "the proverb gives $n words"
 printf '  %s\n' "${words[@]}"
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r mx my _ _ < <(geometry "$menu")
-# Wait until the sound device is open, arm the cue over the background, then take the middle oval.
-sleep 0.5
-xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-xdotool mousemove $((mx + 356)) $((my + 216)); sleep 0.3
-xdotool click 1
-
-win=$(timeout 10 xdotool search --sync --onlyvisible --name '^  RAP CAU TUC NGU - THANH NGU VIET NAM$' |
-    head -n 1) || fail "the game window did not open"
-sleep 0.5
+start_program "$work/app/tucngu"
+open_from_menu assembly
 xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the main menu is still shown"
 read -r x y w h < <(geometry "$win")
 echo "game window at $x,$y size ${w}x$h"
@@ -71,9 +41,8 @@ click_at() { at "$1" "$2"; sleep 0.15; xdotool click 1; }
 # Spots are window-relative: Image1 at 96,200 (covered left of 200 by Image2 and the notes), the letter list at 176,208 41x26, the Next glyph at 232,200 33x33,
 # the result line at 424,200 113x209, the notes at 160,248 32x32; the first five rows of tiles
 # lie above 198.
-shot "$work/loaded.png"
-[ "$(screen count "$work/loaded.png" $((x + 460)) $((y + 100)) 20 20 255,255,255 0)" = 400 ] ||
-    fail "the window is not white"
+white() { shot "$work/loaded.png" && [ "$(screen count "$work/loaded.png" $((x + 460)) $((y + 100)) 20 20 255,255,255 0)" = 400 ]; }
+poll 5 white || fail "the window is not white"
 crop "$work/loaded.png" 192x150+$((x + 200))+$((y + 265)) shown-landscape
 crop "$src/assets/forms/FrmTHanh-Image1.jpg" 192x150+104+65 landscape
 landscape=$(differ RMSE shown-landscape landscape)
@@ -203,14 +172,13 @@ keys_change_nothing next
 
 # The close box, as a window manager reports it: the game goes and the main menu comes back.
 python3 "$here/close_window.py" "$win" || fail "cannot close the window"
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'RAP CAU' >/dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name 'RAP CAU' >/dev/null && fail "the game window is still shown"
-timeout 5 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu did not come back"
+game_gone() { ! xdotool search --onlyvisible --name 'RAP CAU' >/dev/null; }
+poll 5 game_gone || fail "the game window is still shown"
+poll 5 window_shown '^Form1$' || fail "the main menu did not come back"
 kill -0 "$pid" 2>/dev/null || fail "the program ended with the game window"
 
 # The menu's exit glyph ends the program; then the cues are counted.
-sleep 0.3
-exit_by_glyph "$mx" "$my"
+exit_by_glyph "$menu_x" "$menu_y"
 
 # The bubble once on the way in, the click cue for every word, and the applause once. The applause
 # takes the one player over at the last click, so that click's own cue is cut off at its start.

@@ -29,26 +29,17 @@ for _ in $(seq 100); do useunikey && break; sleep 0.1; done
 useunikey || fail "ibus did not start with its Unikey engine: $(cat "$work/ibus.log")"
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy QT_IM_MODULE=ibus
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
+start_program "$work/app/tucngu"
 
 # The press follows the move in the X server's order, so the control under it takes it.
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r mx my _ _ < <(geometry "$menu")
-xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-click $((mx + 356)) $((my + 72)) 0
-for _ in $(seq 100); do
-    read -r _ _ w _ < <(geometry "$(xdotool search --onlyvisible --name '^Tục Ngữ$' | head -n 1)") || true
-    [ "${w:-}" = 1024 ] && break
-    sleep 0.1
-done
-[ "${w:-}" = 1024 ] || fail "the top oval did not open the browser"
+open_from_menu browser
+browser=$win
+read -r _ _ w _ < <(geometry "$browser")
+[ "$w" = 1024 ] || fail "the browser is $w pixels wide, not the screen's 1024"
 useunikey || fail "ibus left its Unikey engine"
 
 # Letter R in Combo1's popup (the 16th of 22 letters), then New and the two boxes.
-browser=$(xdotool search --onlyvisible --name '^Tục Ngữ$' | head -n 1)
 choose_letter 15 "$browser" "$menu"
 count=$(sqlite3 "$db" 'SELECT count(*) FROM "R"')
 click $((713 + 12)) $((248 + 16))

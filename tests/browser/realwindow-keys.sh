@@ -19,33 +19,15 @@ before=$(sha256sum <"$app/Data/db1.sqlite")
 sql() { sqlite3 "$db" "$@"; }
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
+start_program "$work/app/tucngu"
 
-# A visible window of that title, waited for up to 20 s; it then gets the keyboard focus, as a
-# window manager would give it.
-window() {
-    local id
-    for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then
-            xdotool windowfocus --sync "$id"
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-gone() {
-    for _ in $(seq 50); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+# focus TITLE MESSAGE: waits for a visible window of that title, failing with MESSAGE; it then gets
+# the keyboard focus, as a window manager would give it.
+focus() { await_window "^$1\$" "$2"; xdotool windowfocus --sync "$win"; }
+hidden() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Keys go to the window with the focus, which only the helpers above change: what a key does is
+# waited for where it is checked.
+keys() { xdotool key --delay 60 "$@"; }
 # Key names for text: letters, capitals and spaces, one press each as a US keyboard sends them.
 presskeys() {
     local text=$1 i c names=()
@@ -60,23 +42,24 @@ presskeys() {
     keys "${names[@]}"
 }
 
-window Form1 >/dev/null || fail "the main menu is not shown"
-sleep 0.3
+focus Form1 "the main menu is not shown"
 # The focus starts on the top oval: the browser.
 keys Return
-window 'Tục Ngữ' >/dev/null || fail "Return on the top oval did not open the browser"
-gone Form1 || fail "the main menu is still shown beside the browser"
+focus 'Tục Ngữ' "Return on the top oval did not open the browser"
+poll 5 hidden Form1 || fail "the main menu is still shown beside the browser"
 
 letter=R
 count=$(sql "SELECT count(*) FROM \"$letter\"")
 # From the proverb box to the letter box; a letter's key chooses it, as a click on it does.
 keys Tab Tab r
+poll 5 region_inked 249x284+72+200 || fail "the key $letter showed no entries in List1"
 keys ctrl+n shift+Tab shift+Tab
 presskeys "Eesch ngoofi ddasy gieengs"
 keys Tab
 presskeys "Taamf nhinf hejp"
 keys ctrl+s
-[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq $((count + 1)) ] || fail "Ctrl+S stored no record"
+stored() { [ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq "$1" ]; }
+poll 5 stored $((count + 1)) || fail "Ctrl+S stored no record"
 last() { sql "SELECT hex($1) FROM \"$letter\" ORDER BY rowid DESC LIMIT 1"; }
 want=$(vnitext stored "Ếch ngồi đáy giếng")
 [ "$(last proverb)" = "$want" ] || fail "proverb stored as $(last proverb), expected $want"
@@ -86,19 +69,18 @@ echo "stored: $(sql "SELECT proverb, meaning FROM \"$letter\" ORDER BY rowid DES
 
 # From the meaning box to the list; End selects the new last entry, Delete deletes it.
 keys Tab Tab End Delete
-[ "$(sql "SELECT count(*) FROM \"$letter\"")" -eq "$count" ] || fail "the Delete key did not remove the record"
+poll 5 stored "$count" || fail "the Delete key did not remove the record"
 [ "$(sql "SELECT count(*) FROM \"$letter\" WHERE hex(proverb) = '$(vnitext stored "Ếch ngồi đáy giếng")'")" -eq 0 ] ||
     fail "the saved proverb is still stored"
 echo "deleted again"
 
 keys Escape
-window Form1 >/dev/null || fail "Escape did not bring the main menu back"
-gone 'Tục Ngữ' || fail "the browser is still shown"
+focus Form1 "Escape did not bring the main menu back"
+poll 5 hidden 'Tục Ngữ' || fail "the browser is still shown"
 echo "main menu shown again"
 
 keys ctrl+q
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+poll 5 ended || fail "Ctrl+Q did not end the program"
 status=0
 wait "$pid" || status=$?
 pid=

@@ -32,27 +32,12 @@ index=15
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
 # Starts the program for one user, opens the browser from the menu and chooses the letter.
 open_browser() {
-    local who=$1 conninfo=$2 menu browser id
+    local who=$1 conninfo=$2 browser
     mkdir -p "$work/$who"
-    HOME=$work/$who XDG_CONFIG_HOME=$work/$who/config XDG_CACHE_HOME=$work/$who/cache \
-        XDG_DATA_HOME=$work/$who/data TUCNGU_DATABASE=$conninfo "$app/tucngu" >"$work/out.log" 2>&1 &
-    pid=$!
-    menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no menu for the $who"
-    sleep 0.5
-    read -r mx my _ _ < <(geometry "$menu")
-    xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-    click $((mx + 356)) $((my + 72))
-    browser=
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --classname '^tucngu$' 2>/dev/null); do
-            read -r _ _ w h < <(geometry "$id") || continue
-            [ "${w}x$h" = 1024x768 ] && browser=$id
-        done
-        [ -n "$browser" ] && break
-        sleep 0.1
-    done
-    [ -n "$browser" ] || fail "the $who's browser did not open"
-    sleep 0.5
+    start_program env HOME="$work/$who" XDG_CONFIG_HOME="$work/$who/config" XDG_CACHE_HOME="$work/$who/cache" \
+        XDG_DATA_HOME="$work/$who/data" TUCNGU_DATABASE="$conninfo" "$app/tucngu"
+    open_from_menu browser
+    browser=$win
     choose_letter "$index" "$browser" "$menu"
 }
 # New, the two boxes typed, Save; what follows waits for its outcome.
@@ -82,8 +67,8 @@ command -v sqlite3 >/dev/null && {
 }
 proverb="Hoc thay khong tay hoc ban"
 save_entry
-box=$(timeout 5 xdotool search --sync --onlyvisible --name '^TucNgu$' | head -n 1) ||
-    fail "the pupil's Save was not refused with a message"
+await_window '^TucNgu$' "the pupil's Save was not refused with a message"
+box=$win
 xdotool windowfocus --sync "$box" key Return
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the pupil's program ended at the refusal"

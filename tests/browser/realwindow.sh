@@ -21,8 +21,7 @@ before=$(sha256sum <"$app/Data/db1.sqlite")
 sql() { sqlite3 "$db" "$@"; }
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-"$work/app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
+start_program "$work/app/tucngu"
 
 # The menu is titled Form1, the browser Tục Ngữ.
 visible_form1() {
@@ -48,19 +47,15 @@ wait_for() {
     return 1
 }
 
-menu=$(wait_for menu) || fail "the main menu is not shown"
-sleep 0.5
-read -r mx my _ _ < <(geometry "$menu")
-xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
-xdotool mousemove $((mx + 356)) $((my + 72)); sleep 0.3
-xdotool click 1
-
-browser=$(wait_for browser) || fail "the top oval did not open the browser"
+open_from_menu browser
+browser=$win
 read -r bx by bw bh < <(geometry "$browser")
 echo "browser at $bx,$by size ${bw}x$bh"
 [ "$bx,$by,$bw,$bh" = "0,0,1024,768" ] || fail "the browser does not cover the 1024x768 screen"
 [ -z "$(visible_form1 menu)" ] || fail "the main menu is still shown beside the browser"
-sleep 0.5
+# Its first paint: the grey right of its picture, where the screen was black.
+painted() { [ "$(import -window root -crop 100x100+850+650 +repage -format '%[fx:minima.intensity>0.5]' info:)" = 1 ]; }
+poll 5 painted || fail "the browser is not drawn"
 
 # Screen regions of the controls (window-relative pixels; the window is at the screen's 0,0).
 text1="297x145+360+160"

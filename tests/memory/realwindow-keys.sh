@@ -14,34 +14,23 @@ src=$2
 source "$src/tests/support/realwindow.sh"
 need xdotool import convert xwininfo
 
-app=$work/app
-cp -r "$built" "$app"
-rm -rf "$app/image/Nen"
-mkdir "$app/image/Nen"
-cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
-printf 'Qua\xfb d\xf6a ha\xe1u\r\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in VNI
-hidden=$app/image/Nen/duahau.jpg
+# shellcheck source=realwindow-board.sh
+source "$src/tests/memory/realwindow-board.sh"
+one_picture_app "$built" 'Qua\xfb d\xf6a ha\xe1u\r\n'  # "Quả dưa hấu" in VNI
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-"$app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r MENU_X MENU_Y _ _ < <(geometry "$menu")
+start_program "$app/tucngu"
 # The game opens from the main menu by keys too: its bottom activity.
 xdotool mousemove 1000 750
 xdotool windowfocus --sync "$menu"
 xdotool key --delay 100 Down Down Return
-game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
+await_window "${activity_title[memory]}" "the game did not open"
+game=$win
 read -r X Y _ _ < <(geometry "$game")
 # The mouse stays out of the way; only keys are pressed.
 
-shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
-column() { echo $((($1 - 1) % 5)); }
-row() { echo $((($1 - 1) / 5)); }
 # The middle of a tile: the focus mark around a neighbour covers the edges of its inside.
-tileshot() { shot $((78 + 96 * $(column "$1"))) $((86 + 80 * $(row "$1"))) 85 69 "$2"; }
+tile_references 5
 # Whether the focus mark frames tile k: its red left of the tile's left edge and above its top edge,
 # read from one shot of the corner between them.
 marked() {
@@ -49,35 +38,6 @@ marked() {
   shot $((left - 3)) $((top - 3)) 52 44 "$work/corner.png"
   [ "$(convert "$work/corner.png" -format '%[pixel:p{0,43}] %[pixel:p{51,0}]' info:)" = "srgb(192,0,0) srgb(192,0,0)" ]
 }
-
-# What a tile can show, all made by one convert; the empty canvas at the end gives null: its image.
-refs=()
-for n in $(seq 10); do refs+=("$app/image/$n.gif" -resize '95x79!' -crop 85x69+5+5 +repage -write "$work/pair$n.png" +delete); done
-for k in $(seq 20); do
-  refs+=("$app/image/so$k.jpg" -resize '95x79!' -crop 85x69+5+5 +repage -write "$work/face$k.png" +delete)
-  refs+=("$hidden" -crop "85x69+$((6 + 96 * $(column "$k")))+$((5 + 80 * $(row "$k")))" +repage -write "$work/gone$k.png" +delete)
-done
-convert "${refs[@]}" xc:none null:
-names=({1..10} face gone)
-# Sets seen to what tile k shows in a shot (a pair number, "face" or "gone") and seen_d to its
-# distance; fails when that is not below 0.12, nothing known.
-look() {
-  local ref
-  ref=$(nearest "$2" "$work"/pair{1..10}.png "$work/face$1.png" "$work/gone$1.png") || exit
-  seen=${names[${ref% *} - 1]} seen_d=${ref#* }
-  below "$seen_d" 0.12
-}
-# Prints what tile k shows in a shot, failing when it is nothing known.
-classify() {
-  # Run inside $(...): the message goes to the terminal, not into the answer.
-  look "$1" "$2" || fail "tile $1 shows nothing known (nearest $seen at $seen_d)" >&2
-  echo "$seen"
-}
-# Whether tile k, shot now, shows a pair picture ($2 empty: any); a tile still being drawn shows
-# nothing known.
-turned() { tileshot "$1" "$work/turned.png" && look "$1" "$work/turned.png" && [ "$seen" != face ] && [ "$seen" != gone ] && [ "$seen" = "${2:-$seen}" ]; }
-# Whether tile k, shot now, shows its face or the hidden picture: its turn evaluated.
-back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "$seen" = face ] || [ "$seen" = gone ]; }; }
 
 declare -A picture=() gone=()
 # The tile after k in reading order that is still on the board, k itself and $2 left out.
@@ -101,7 +61,6 @@ goto() {
 }
 
 # No mark before a key, once the board is drawn; the first key shows it around the focused tile.
-tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
 poll 10 tile1 || fail "the board is not drawn (tile 1 shows $seen at $seen_d)"
 sleep 0.3
 marked 1 && fail "the focus mark shows before any key"
@@ -195,10 +154,6 @@ below "$board_d" 0.03 || fail "the hidden picture is not uncovered"
 [ "$boxcolour" = "srgb(192,255,192)" ] || fail "the answer box is not shown ($boxcolour)"
 
 # The answer box took the focus: the answer typed there wins at Enter.
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
 xdotool type --delay 60 'quả dưa hấu'
 sleep 0.4
 congratulation && fail "the congratulation shows before Enter"
@@ -216,6 +171,6 @@ poll 5 game_gone || fail "the game window is still shown after Return on exit"
 menu_shown() { xdotool search --onlyvisible --name '^Form1$' >/dev/null; }
 poll 5 menu_shown || fail "the main menu is not shown again"
 
-exit_by_glyph "$MENU_X" "$MENU_Y"
+exit_by_glyph "$menu_x" "$menu_y"
 cat "$work/out.log"
 echo "PASS"

@@ -13,32 +13,15 @@ src=$2
 source "$src/tests/support/realwindow.sh"
 need xdotool import compare xwininfo
 
-app=$work/app
-cp -r "$built" "$app"
-rm -rf "$app/image/Nen"
-mkdir "$app/image/Nen"
-cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
-printf 'Qu\xe1\xba\xa3 d\xc6\xb0a h\xe1\xba\xa5u\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in UTF-8
+# shellcheck source=realwindow-board.sh
+source "$src/tests/memory/realwindow-board.sh"
+one_picture_app "$built" 'Qu\xe1\xba\xa3 d\xc6\xb0a h\xe1\xba\xa5u\n'  # "Quả dưa hấu" in UTF-8
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-"$app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
-
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r MENU_X MENU_Y _ _ < <(geometry "$menu")
-xdotool mousemove $((MENU_X + 356)) $((MENU_Y + 368))
-sleep 0.3
-xdotool click 1
-game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
-sleep 0.5
+start_program "$app/tucngu"
+open_from_menu memory
+game=$win
 read -r X Y _ _ < <(geometry "$game")
-
-shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
 
 # The answer-box glyph opens the box before any pair is found; a click puts the caret in it.
 xdotool mousemove $((X + 544)) $((Y + 457)) click 1
@@ -58,6 +41,6 @@ echo "run-together Telex answer won at its last key, without Enter"
 xdotool mousemove $((X + 592)) $((Y + 457)) click 1
 sleep 0.5
 xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the main menu is not shown again"
-exit_by_glyph "$MENU_X" "$MENU_Y"
+exit_by_glyph "$menu_x" "$menu_y"
 cat "$work/out.log"
 echo "PASS"

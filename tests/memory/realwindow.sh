@@ -15,25 +15,15 @@ find_cues=$3
 # shellcheck source=../support/realwindow.sh
 source "$src/tests/support/realwindow.sh"
 
-app=$work/app
-cp -r "$built" "$app"
-rm -rf "$app/image/Nen"
-mkdir "$app/image/Nen"
-cp "$built/image/Nen/duahau.jpg" "$app/image/Nen/"
-printf 'Qua\xfb d\xf6a ha\xe1u\r\n' >"$app/image/Nen/TL.txt"  # "Quả dưa hấu" in VNI
-hidden=$app/image/Nen/duahau.jpg
+# shellcheck source=realwindow-board.sh
+source "$src/tests/memory/realwindow-board.sh"
+one_picture_app "$built" 'Qua\xfb d\xf6a ha\xe1u\r\n'  # "Quả dưa hấu" in VNI
 
 audio=$work/audio.raw
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio
-"$app/tucngu" >"$work/out.log" 2>&1 &
-pid=$!
+start_program "$app/tucngu"
 
-# Seconds of sound written so far: the disk driver writes 44100 stereo 16-bit frames a second.
-now() { awk -v b="$(stat -c %s "$audio")" 'BEGIN { printf "%.3f", b / 176400 }'; }
-# Whether the capture has reached a time (seconds).
-recorded() { [ "$(stat -c %s "$audio")" -ge "$(awk -v t="$1" 'BEGIN { printf "%d", t * 176400 }')" ]; }
-applause_length=$(python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' \
-  "$app/sound/votay.wav")
+applause_length=$(cue_length "$app/sound/votay.wav")
 # The loudest sample between two times (seconds) of the capture.
 peak() {
   python3 -c '
@@ -44,63 +34,20 @@ s = array.array("h"); s.frombytes(data[:len(data) // 2 * 2])
 print(max(map(abs, s), default=0))' "$audio" "$1" "$2"
 }
 
-menu=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no main menu"
-sleep 0.5
-read -r MENU_X MENU_Y _ _ < <(geometry "$menu")
-xdotool mousemove $((MENU_X + 60)) $((MENU_Y + 60))
-sleep 0.3
-xdotool mousemove $((MENU_X + 356)) $((MENU_Y + 368))
-sleep 0.3
-xdotool click 1
-game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Luyen Tri  Nho$' | head -n 1) || fail "the game did not open"
+open_from_menu memory
+game=$win
 read -r X Y W H < <(geometry "$game")
 echo "game window at $X,$Y size ${W}x$H"
 # 1024x768 screen: centred across, 200 twips above the centre.
 [ "$X,$Y,$W,$H" = "203,130,619,482" ] || fail "window at $X,$Y ${W}x$H, expected 203,130 619x482"
 xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the main menu is still shown"
 
-shot() { import -window root -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage "$5"; }
-column() { echo $((($1 - 1) % 5)); }
-row() { echo $((($1 - 1) / 5)); }
-tileshot() { shot $((73 + 96 * $(column "$1"))) $((81 + 80 * $(row "$1"))) 95 79 "$2"; }
 clicktile() { xdotool mousemove $((X + 120 + 96 * $(column "$1"))) $((Y + 120 + 80 * $(row "$1"))) click 1; }
-
-# What a tile can show, at the size of its inside: pair pictures, its face, or the hidden picture
-# where it was removed (shown at its own size, so the crop is exact). All made by one convert.
-refs=()
-for n in $(seq 10); do refs+=("$app/image/$n.gif" -resize '95x79!' -write "$work/pair$n.png" +delete); done
-for k in $(seq 20); do
-  refs+=("$app/image/so$k.jpg" -resize '95x79!' -write "$work/face$k.png" +delete)
-  refs+=("$hidden" -crop "95x79+$((1 + 96 * $(column "$k")))+$((80 * $(row "$k")))" +repage -write "$work/gone$k.png" +delete)
-done
-# Each is written on its way; the empty canvas at the end gives null: its image.
-convert "${refs[@]}" xc:none null:
-names=({1..10} face gone)
-# Sets seen to what tile k shows in a shot (a pair number, "face" or "gone") and seen_d to its
-# distance; fails when that is not below 0.12, nothing known.
-look() {
-  local ref
-  ref=$(nearest "$2" "$work"/pair{1..10}.png "$work/face$1.png" "$work/gone$1.png") || exit
-  seen=${names[${ref% *} - 1]} seen_d=${ref#* }
-  below "$seen_d" 0.12
-}
-# Prints what tile k shows in a shot, failing when it is nothing known.
-classify() {
-  # It runs inside $(...): the reason goes to stderr, where it is seen.
-  look "$1" "$2" || fail "tile $1 shows nothing known (nearest $seen at $seen_d)" >&2
-  echo "$seen"
-}
-# Whether tile k, shot now, shows a pair picture ($2 empty: any); a tile still being drawn shows
-# nothing known.
-turned() { tileshot "$1" "$work/turned.png" && look "$1" "$work/turned.png" && [ "$seen" != face ] && [ "$seen" != gone ] && [ "$seen" = "${2:-$seen}" ]; }
-# Whether tile k, shot now, shows its face or the hidden picture: its turn evaluated.
-back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "$seen" = face ] || [ "$seen" = gone ]; }; }
+tile_references 0
 
 declare -A picture=() gone=()
 matches=()
 keyshot() { shot 496 437 40 40 "$1"; }
-# The window drawn: its first tile shows its face.
-tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
 poll 10 tile1 || fail "the board is not drawn (tile 1 shows $seen at $seen_d)"
 keyshot "$work/key-before.png"
 found=0
@@ -138,7 +85,7 @@ while [ "$found" -lt 10 ]; do
     clicktile "$a"
     poll 5 turned "$a" "${picture[$a]}" || fail "tile $a does not show ${picture[$a]} again (it shows $seen at $seen_d)"
   fi
-  at=$(now)
+  at=$(captured)
   clicktile "$b"
   # Within the 400 ms before the evaluation: the second pick is still turned.
   sleep 0.1
@@ -182,10 +129,6 @@ below 0.05 "$key_d" || fail "the key glyph looks as it did while disabled (RMSE 
 
 # The answer, typed with its diacritics while the applause plays: with its spaces it does not match
 # yet; Enter takes them out.
-congratulation() {
-  shot 239 126 140 230 "$work/scroll.png"
-  below "$(rmse "$work/scroll.png" "$src/assets/forms/FrmTXanh-Imgchucmung.jpg")" 0.03
-}
 xdotool type --delay 60 'quả dưa hấu'
 sleep 0.4
 congratulation && fail "the congratulation shows before Enter"
@@ -211,7 +154,7 @@ for i in $(seq 0 $((${#clicks[@]} - 1))); do
 done
 near "${applause[0]}" "${matches[9]}" || fail "applause at ${applause[0]} s, tenth pair at ${matches[9]} s"
 
-typed=$(now)
+typed=$(captured)
 xdotool key Return
 poll 5 congratulation || fail "no congratulation after the answer (did the typed letters arrive?)"
 shot 0 0 619 482 "$work/won.png"
@@ -224,12 +167,12 @@ convert "$work/won.png" -crop 160x320+72+81 +repage "$work/left.png"
 # comes after the answer's applause, which may start 250 ms late.
 poll 10 recorded "$(awk -v t="$typed" -v l="$applause_length" 'BEGIN { print t + 0.25 + l + 1.0 }')" ||
   fail "the sound capture does not reach a second past the answer's applause"
-before=$(now)
+before=$(captured)
 xdotool mousemove $((X + 575)) $((Y + 63)) click 1
 sleep 0.1
-off=$(now)
+off=$(captured)
 sleep 1.5
-end=$(now)
+end=$(captured)
 loud=$(peak "$(awk -v t="$before" 'BEGIN { print t - 1.0 }')" "$before")
 quiet=$(peak "$(awk -v t="$off" 'BEGIN { print t + 0.2 }')" "$end")
 echo "music: peak $loud in the second before the loudspeaker, $quiet after it"
@@ -267,7 +210,7 @@ poll 5 menu_shown || fail "the main menu is not shown again"
 # Its left half: the right one still shows the game's preview, as the mouse left it.
 convert "$src/assets/forms/FrmChinh.jpg" -crop 280x450+0+0 +repage "$work/menu-picture.png"
 menu_drawn() {
-  import -window root -crop 280x450+"$MENU_X"+"$MENU_Y" +repage "$work/menu.png"
+  import -window root -crop 280x450+"$menu_x"+"$menu_y" +repage "$work/menu.png"
   d=$(rmse "$work/menu.png" "$work/menu-picture.png")
   below "$d" 0.05
 }
@@ -275,6 +218,6 @@ poll 5 menu_drawn || true
 echo "main menu against its picture: RMSE $d"
 below "$d" 0.05 || fail "the main menu is not drawn"
 
-exit_by_glyph "$MENU_X" "$MENU_Y"
+exit_by_glyph "$menu_x" "$menu_y"
 cat "$work/out.log"
 echo "PASS"

@@ -23,7 +23,14 @@ done
 # The background arms the cue, the oval plays it: each move its own event.
 xdotool mousemove --window "$win" 60 60
 xdotool mousemove --window "$win" 356 216
-sleep 1.5
+# However late the device opens, the cue is then heard whole: its length and the silence that ends
+# a sound, from the capture's start.
+whole=$(awk -v l="$(cue_length "$app/sound/Bubble.wav")" 'BEGIN { print l + 0.3 }')
+heard() {
+    [ -s "$SDL_DISKAUDIOFILE" ] && recorded "$whole" &&
+        python3 "$src/tests/support/count_cues.py" "$SDL_DISKAUDIOFILE" "$app/sound/Bubble.wav=1" >/dev/null
+}
+poll 10 heard || true
 
 read -r x y _ _ < <(geometry "$win")
 exit_by_glyph "$x" "$y"

@@ -69,15 +69,59 @@ poll() {
     done
 }
 
+# window_shown PATTERN: whether a visible window's name matches PATTERN; the first one's id is then
+# in $win. Ends the test when the program has ended.
+window_shown() {
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while a window '$1' was awaited"
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$win" ]
+}
+# await_window PATTERN MESSAGE: waits up to 10 s for that window (its id in $win), failing with
+# MESSAGE.
+await_window() { poll 10 window_shown "$1" || fail "$2"; }
+
+# start_program COMMAND [ARG...]: starts the program (output in $work/out.log, process id in $pid)
+# and waits up to 20 s, as a loaded machine may take, for the main menu: its id in $menu, its place
+# in $menu_x $menu_y. With the disk audio driver it waits for the capture to begin as well: the sound
+# device opens just after the menu's first frame, and the cues are to find it open.
+start_program() {
+    "$@" >"$work/out.log" 2>&1 &
+    pid=$!
+    poll 20 window_shown '^Form1$' || fail "no main menu"
+    menu=$win
+    read -r menu_x menu_y _ _ < <(geometry "$menu")
+    if [ "${SDL_AUDIODRIVER:-}" = disk ]; then
+        poll 10 test -s "$SDL_DISKAUDIOFILE" || fail "the sound device did not open"
+    fi
+}
+
+# captured: seconds of sound in the disk audio driver's capture so far (44100 stereo 16-bit frames
+# a second). recorded SECONDS: whether it has reached that time. cue_length WAV: a cue's seconds.
+captured() { awk -v b="$(stat -c %s "$SDL_DISKAUDIOFILE")" 'BEGIN { printf "%.3f", b / 176400 }'; }
+recorded() { awk -v now="$(captured)" -v t="$1" 'BEGIN { exit !(now >= t) }'; }
+cue_length() { python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' "$1"; }
+
+# The activities: their ovals' heights on the main menu and their windows' titles.
+declare -A activity_oval=([browser]=72 [assembly]=216 [memory]=368)
+declare -A activity_title=([browser]='^Tục Ngữ$' [assembly]='^  RAP CAU TUC NGU - THANH NGU VIET NAM$'
+    [memory]='^Luyen Tri  Nho$')
+# open_from_menu ACTIVITY: the mouse over the menu's background, which arms the cue, then onto the
+# activity's oval, and a click there: one xdotool call, so the X server keeps the three in order.
+# Waits for the activity's window: its id in $win.
+open_from_menu() {
+    xdotool mousemove $((menu_x + 60)) $((menu_y + 60)) \
+        mousemove $((menu_x + 356)) $((menu_y + ${activity_oval[$1]})) click 1
+    await_window "${activity_title[$1]}" "the $1 window did not open"
+}
+
+# ended: whether the program has ended.
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
 # exit_by_glyph MENU_X MENU_Y: clicks the main menu's exit glyph and expects the program to end
 # at once with status 0.
 exit_by_glyph() {
     local status=0
-    xdotool mousemove $(($1 + 508)) $(($2 + 428))
-    sleep 0.2
-    xdotool click 1
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after the exit glyph"
+    xdotool mousemove $(($1 + 508)) $(($2 + 428)) click 1
+    poll 5 ended || fail "the program did not end after the exit glyph"
     wait "$pid" || status=$?
     pid=
     [ "$status" -eq 0 ] || fail "exit status $status"
@@ -94,14 +138,12 @@ region_inked() { import -window root -crop "$1" +repage "$work/region.png" && in
 choose_letter() {
     local index=$1 popup=
     shift
-    xdotool mousemove $((72 + 124)) $((160 + 13)); sleep 0.2; xdotool click 1
-    for _ in $(seq 50); do
-        popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx "${@/#/-e}" | head -n 1) && break
-        sleep 0.1
-    done
-    [ -n "$popup" ] || fail "no popup for the letter box"
+    # The press follows the move in the X server's order, so the control under it takes it.
+    xdotool mousemove $((72 + 124)) $((160 + 13)) click 1
+    popup_shown() { popup=$(xdotool search --onlyvisible --classname '^tucngu$' | grep -vx "${@/#/-e}" | head -n 1); }
+    poll 5 popup_shown "$@" || fail "no popup for the letter box"
     read -r px py pw ph < <(geometry "$popup")
     echo "letter box popup at $px,$py size ${pw}x$ph"
-    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)); sleep 0.2; xdotool click 1
+    xdotool mousemove $((px + pw / 2)) $((py + ph * (2 * index + 1) / 44)) click 1
     poll 5 region_inked 249x284+72+200 || fail "List1 shows no entries after choosing letter $index"
 }
