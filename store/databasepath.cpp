@@ -6,13 +6,13 @@
 #include "store/connection.h"
 #include "store/edition.h"
 #include "store/sqlitedb.h"
+#include "store/userfolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -26,18 +26,11 @@ namespace {
 
 fs::path userDataFolder()
 {
-    // The XDG rule: a relative XDG_DATA_HOME is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg);
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = ::getpwuid(::getuid());
-        if (!pw || !pw->pw_dir)
-            throw Failure(Problem::userFolderUnknown,
-                          "Cannot find the user's data folder (neither XDG_DATA_HOME nor HOME is set)");
-        home = pw->pw_dir;
-    }
-    return fs::path(home) / ".local" / "share";
+    fs::path folder = userFolder("XDG_DATA_HOME", ".local/share");
+    if (folder.empty())
+        throw Failure(Problem::userFolderUnknown,
+                      "Cannot find the user's data folder (neither XDG_DATA_HOME nor HOME is set)");
+    return folder;
 }
 
 std::string reason(int error)
@@ -244,12 +237,8 @@ bool firstEditOfUserCopy(const fs::path& file)
     std::error_code ec;
     if (file.empty() || file != userDataFolder() / "tucngu" / "db1.sqlite")
         return false;
-    fs::path state;
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
-        state = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home == '/')
-        state = fs::path(home) / ".local" / "state";
-    else
+    const fs::path state = userFolder("XDG_STATE_HOME", ".local/state");
+    if (state.empty())
         return false;
     const fs::path told = state / "tucngu" / "told-where-edits-go";
     if (fs::exists(told, ec))

@@ -3,6 +3,7 @@
 
 #include "common/failure.h"
 #include "common/regularfile.h"
+#include "store/userfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +29,8 @@ std::string trimmed(std::string_view text)
 std::vector<fs::path> configFiles()
 {
     std::vector<fs::path> files;
-    if (const char* home = std::getenv("XDG_CONFIG_HOME"); home && *home == '/')
-        files.push_back(fs::path(home) / "tucngu" / "tucngu.conf");
-    else if (const char* user = std::getenv("HOME"); user && *user)
-        files.push_back(fs::path(user) / ".config" / "tucngu" / "tucngu.conf");
+    if (const fs::path user = userFolder("XDG_CONFIG_HOME", ".config"); !user.empty())
+        files.push_back(user / "tucngu" / "tucngu.conf");
     std::string dirs = "/etc/xdg";
     if (const char* xdg = std::getenv("XDG_CONFIG_DIRS"); xdg && *xdg)
         dirs = xdg;

@@ -7,6 +7,7 @@
 #include "store/sqlitedb.h"
 #include "store/storefailures.h"
 #include "store/textcodec.h"
+#include "store/userfolder.h"
 
 #include <cstdlib>
 #include <functional>
@@ -39,10 +40,8 @@ std::string where(std::string_view letter, const Connection& connection)
 
 fs::path cacheFolder()
 {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return fs::path(xdg) / "tucngu";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/nonexistent") / ".cache" / "tucngu";
+    const fs::path cache = userFolder("XDG_CACHE_HOME", ".cache");
+    return (cache.empty() ? fs::path("/nonexistent/.cache") : cache) / "tucngu";
 }
 
 // The copy is refreshed only when what the server gave differs from what it holds.
