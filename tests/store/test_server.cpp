@@ -406,16 +406,20 @@ TEST_F(ServerTest, AWriteCutByTheServersDeathIsNotStoredAndTheNextUseReconnects)
     }
     killer.join();
     PQfinish(blocker);
-    EXPECT_EQ(set.recordCount(), 3);
-    // The server is back after its restart: the same set writes again on a new connection.
-    for (int i = 0; i < 100; ++i) {
+    // The server restarts its backends and recovers, which takes longer on a loaded machine; until
+    // it is back every connection is refused, the count's and the next tests' too.
+    bool back = false;
+    for (int i = 0; i < 750 && !back; ++i) {
         try {
             PgCluster::get()->value("SELECT 1");
-            break;
+            back = true;
         } catch (const std::exception&) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
+    ASSERT_TRUE(back) << "the server did not come back within 15 s of losing a backend";
+    EXPECT_EQ(set.recordCount(), 3);
+    // The server is back after its restart: the same set writes again on a new connection.
     set.addNew();
     set.setField(0, "kept");
     set.setField(1, "m");
