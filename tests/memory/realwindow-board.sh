@@ -65,6 +65,37 @@ back() { tileshot "$1" "$work/after.png" && look "$1" "$work/after.png" && { [ "
 # The window drawn: its first tile shows its face.
 tile1() { tileshot 1 "$work/first.png" && look 1 "$work/first.png" && [ "$seen" = face ]; }
 
+# What the play remembers: picture[K] is what tile K was seen to show, gone[K] is set once its pair
+# is found (both associative arrays of the script).
+# known_pair: sets a and b to two tiles still on the board seen to show the same picture, else empty.
+known_pair() {
+  local i j
+  a="" b=""
+  for i in $(seq 20); do
+    [ -z "${gone[$i]:-}" ] && [ -n "${picture[$i]:-}" ] || continue
+    for j in $(seq $((i + 1)) 20); do
+      if [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$i]}" ]; then a=$i b=$j; return; fi
+    done
+  done
+}
+# unseen_tile [K...]: sets a to the first of K... and then of all tiles that is on the board, unseen.
+unseen_tile() {
+  local i
+  for i in "$@" $(seq 20); do
+    if [ -z "${gone[$i]:-}" ] && [ -z "${picture[$i]:-}" ]; then a=$i; return; fi
+  done
+}
+# partner_of A: sets b to a tile seen to show A's picture, else to the first tile not seen yet.
+partner_of() {
+  local j
+  for j in $(seq 20); do
+    if [ "$j" != "$1" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$1]}" ]; then b=$j; return; fi
+  done
+  for j in $(seq 20); do
+    if [ "$j" != "$1" ] && [ -z "${gone[$j]:-}" ] && [ -z "${picture[$j]:-}" ]; then b=$j; return; fi
+  done
+}
+
 # Whether the congratulation's scroll shows, shot now.
 congratulation() {
   shot 239 126 140 230 "$work/scroll.png"

@@ -76,18 +76,11 @@ turn_key=Return
 while [ "$found" -lt 10 ]; do
   turns=$((turns + 1))
   [ "$turns" -le 40 ] || fail "the board is not done after 40 turns"
-  a="" b=""
-  for i in $(seq 20); do
-    [ -z "${gone[$i]:-}" ] && [ -n "${picture[$i]:-}" ] || continue
-    for j in $(seq $((i + 1)) 20); do
-      if [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$i]}" ]; then a=$i b=$j; break 2; fi
-    done
-  done
+  # A pair already seen is taken at once.
+  known_pair
   if [ -z "$a" ]; then
     # A tile not seen yet, the focused one when it is.
-    for i in "$focus" $(seq 20); do
-      if [ -z "${gone[$i]:-}" ] && [ -z "${picture[$i]:-}" ]; then a=$i; break; fi
-    done
+    unseen_tile "$focus"
     goto "$a"
     xdotool key "$turn_key"
     if ! poll 5 turned "$a"; then
@@ -95,14 +88,7 @@ while [ "$found" -lt 10 ]; do
       fail "tile $a did not turn with $turn_key"
     fi
     picture[$a]=$seen
-    for j in $(seq 20); do
-      if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$a]}" ]; then b=$j; break; fi
-    done
-    if [ -z "$b" ]; then
-      for j in $(seq 20); do
-        if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ -z "${picture[$j]:-}" ]; then b=$j; break; fi
-      done
-    fi
+    partner_of "$a"
   else
     goto "$a"
     xdotool key "$turn_key"

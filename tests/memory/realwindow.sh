@@ -55,32 +55,17 @@ turns=0
 while [ "$found" -lt 10 ]; do
   turns=$((turns + 1))
   [ "$turns" -le 40 ] || fail "the board is not done after 40 turns"
-  a="" b=""
   # A pair already seen is taken at once.
-  for i in $(seq 20); do
-    [ -z "${gone[$i]:-}" ] && [ -n "${picture[$i]:-}" ] || continue
-    for j in $(seq $((i + 1)) 20); do
-      if [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$i]}" ]; then a=$i b=$j; break 2; fi
-    done
-  done
+  known_pair
   if [ -z "$a" ]; then
-    for i in $(seq 20); do
-      if [ -z "${gone[$i]:-}" ] && [ -z "${picture[$i]:-}" ]; then a=$i; break; fi
-    done
+    unseen_tile
     clicktile "$a"
     if ! poll 5 turned "$a"; then
       below "$seen_d" 0.12 || fail "tile $a shows nothing known (nearest $seen at $seen_d)"
       fail "tile $a did not turn"
     fi
     picture[$a]=$seen
-    for j in $(seq 20); do
-      if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ "${picture[$j]:-}" = "${picture[$a]}" ]; then b=$j; break; fi
-    done
-    if [ -z "$b" ]; then
-      for j in $(seq 20); do
-        if [ "$j" != "$a" ] && [ -z "${gone[$j]:-}" ] && [ -z "${picture[$j]:-}" ]; then b=$j; break; fi
-      done
-    fi
+    partner_of "$a"
   else
     clicktile "$a"
     poll 5 turned "$a" "${picture[$a]}" || fail "tile $a does not show ${picture[$a]} again (it shows $seen at $seen_d)"
