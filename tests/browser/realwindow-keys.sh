@@ -13,10 +13,7 @@ source "$src/tests/support/realwindow.sh"
 need xdotool xwininfo sqlite3 python3
 vnitext() { python3 "$src/tests/browser/vnitext.py" "$@"; }
 
-cp -r "$app" "$work/app"
-db="$work/app/Data/db1.sqlite"
-before=$(sha256sum <"$app/Data/db1.sqlite")
-sql() { sqlite3 "$db" "$@"; }
+own_app "$app"
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 start_program "$work/app/tucngu"
@@ -85,5 +82,5 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ "$(sha256sum <"$app/Data/db1.sqlite")" = "$before" ] || fail "the build's database was changed"
+build_kept
 echo "PASS"

@@ -14,11 +14,7 @@ source "$src/tests/support/realwindow.sh"
 need xdotool xwininfo xmodmap import convert sqlite3 python3
 vnitext() { python3 "$src/tests/browser/vnitext.py" "$@"; }
 
-# The program runs on a copy of its folder: what it stores never reaches the build's database.
-cp -r "$app" "$work/app"
-db="$work/app/Data/db1.sqlite"
-before=$(sha256sum <"$app/Data/db1.sqlite")
-sql() { sqlite3 "$db" "$@"; }
+own_app "$app"
 
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 start_program "$work/app/tucngu"
@@ -255,6 +251,6 @@ echo "main menu shown again"
 read -r mx my _ _ < <(geometry "$menu")
 xdotool mousemove $((mx + 60)) $((my + 60)); sleep 0.3
 exit_by_glyph "$mx" "$my"
-[ "$(sha256sum <"$app/Data/db1.sqlite")" = "$before" ] || fail "the build's database was changed"
+build_kept
 cat "$work/out.log"
 echo "PASS"

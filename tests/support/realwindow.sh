@@ -116,6 +116,20 @@ open_from_menu() {
 # ended: whether the program has ended.
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
+# own_app BUILT: the program's folder copied to $work/app for the program to run on, so what it
+# stores never reaches the build's database; $db is the copy's database and sql() runs on it.
+# build_kept fails when the build's database was changed all the same.
+own_app() {
+    own_built=$1
+    cp -r "$own_built" "$work/app"
+    db=$work/app/Data/db1.sqlite
+    own_built_sum=$(sha256sum <"$own_built/Data/db1.sqlite")
+}
+sql() { sqlite3 "$db" "$@"; }
+build_kept() {
+    [ "$(sha256sum <"$own_built/Data/db1.sqlite")" = "$own_built_sum" ] || fail "the build's database was changed"
+}
+
 # exit_by_glyph MENU_X MENU_Y: clicks the main menu's exit glyph and expects the program to end
 # at once with status 0.
 exit_by_glyph() {
