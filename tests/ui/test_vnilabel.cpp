@@ -53,14 +53,24 @@ TEST(VniLabel, SizesItselfToItsCaptionFromItsCorner)
     EXPECT_GT(label.width(), 0);
 }
 
+// A designed self-sizing tile label, element 1 of its array, in a window of its own.
+struct DesignedTileLabel {
+    QWidget window;
+    VniLabel label{&window, QStringLiteral("Label1")};
+    DesignedTileLabel()
+    {
+        label.setFont(textFont(14.25, true));
+        label.setAutoSize(true);
+        label.setCaption("MAI ");
+        label.setTag("3");
+    }
+};
+
 TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
 {
-    QWidget window;
-    VniLabel label(&window, QStringLiteral("Label1"));
-    label.setFont(textFont(14.25, true));
-    label.setAutoSize(true);
-    label.setCaption("MAI ");
-    label.setTag("3");
+    DesignedTileLabel designed;
+    QWidget& window = designed.window;
+    VniLabel& label = designed.label;
     label.show();
     auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
     EXPECT_EQ(copy->caption(), "MAI ");
@@ -77,12 +87,9 @@ TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
 // the caption once shown.
 TEST(VniLabel, ACopyMadeAgainTakesItsCaptionAndSelfSizing)
 {
-    QWidget window;
-    VniLabel label(&window, QStringLiteral("Label1"));
-    label.setFont(textFont(14.25, true));
-    label.setAutoSize(true);
-    label.setCaption("MAI ");
-    label.setTag("3");
+    DesignedTileLabel designed;
+    QWidget& window = designed.window;
+    VniLabel& label = designed.label;
     window.show();
     auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
     copy->setAutoSize(false);
