@@ -162,8 +162,7 @@ FrmChinh::FrmChinh(Host& host, Sound& sound)
                     IconArea_KeyFocus(activity);
         });
     });
-    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, this, [this] { LbExit_Click(); });
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, [this] { LbExit_Click(); });
     // The hidden previews and captions get ready while the user first looks at the menu, so
     // that the first hover shows them at once.
     afterFirstFrame(this, [this] {

@@ -29,7 +29,7 @@ using namespace tucngu;
 
 namespace {
 
-constexpr const char* helpText =
+constexpr const char* usageText =
     R"(Usage: tucngu-proverbs [--database FILE-OR-SERVER] [--format tsv|csv] [--strict] COMMAND
 
 Works on the proverb collection that the program uses: the one its setting names (database in
@@ -216,7 +216,7 @@ int run(const std::vector<std::string>& args, Output& out)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            out << helpText;
+            out << usageText;
             return 0;
         }
         if (arg == "--version") {
