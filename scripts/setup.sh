@@ -13,7 +13,7 @@ mode=${1:-run}
 if [ "$mode" = test ] || [ "$mode" = sanitize ]; then
   packages+=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils sqlite3 python3
              clang-format clang-tidy postgresql desktop-file-utils appstream ibus ibus-unikey dbus-x11
-             at-spi2-core python3-pyatspi dbus clang mold)
+             at-spi2-core python3-pyatspi dbus clang mold ninja-build)
 fi
 
 scripts/install-missing.sh "${packages[@]}"
@@ -33,8 +33,11 @@ elif [ "$mode" = test ]; then
   # package are built by GCC (the run command, scripts/package.sh), which shows its own warnings.
   # The debug information is line tables only, enough for a backtrace with files and lines: the
   # variables' descriptions cost a sixth of the build. mold links the programs in a tenth of the
-  # time GNU ld takes.
-  cmake -S . -B build -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # time GNU ld takes. Ninja starts a program's files before the libraries it links are done.
+  if [ -f build/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/CMakeCache.txt; then
+    rm -rf build/CMakeCache.txt build/CMakeFiles  # made by another generator, which cmake refuses to change
+  fi
+  cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold >/dev/null
   cmake --build build -j"$jobs"

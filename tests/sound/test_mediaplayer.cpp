@@ -1175,19 +1175,21 @@ TEST(TuneSoundfont, TheMusicSoundsExactlyAsWithTheWholeSoundfont)
     for (const fs::path& dir : {own.path(), whole.path()})
         fs::copy_file(app / "sound/NhacNen.mid", dir / "tune.mid");
     fs::copy_file(app / "sound/NhacNen.sf2", own.path() / "tune.sf2");
+    // Both at once: each renders minutes of music.
+    std::unique_ptr<QProcess> children[2];
+    for (int i : {0, 1})
+        children[i] = startChild("tuneToItsEnd", i ? whole.path() : own.path(), {{"SDL_DISKAUDIODELAY", "0"}});
     std::string heard[2];
-    int i = 0;
-    for (const fs::path& dir : {own.path(), whole.path()}) {
-        const std::unique_ptr<QProcess> child =
-            startChild("tuneToItsEnd", dir, {{"SDL_DISKAUDIODELAY", "0"}});
-        ASSERT_TRUE(child->waitForFinished(60000));
-        EXPECT_EQ(child->exitCode(), 0);
+    for (int i : {0, 1}) {
+        const fs::path& dir = i ? whole.path() : own.path();
+        ASSERT_TRUE(children[i]->waitForFinished(60000));
+        EXPECT_EQ(children[i]->exitCode(), 0);
         std::ifstream in(dir / "tuneToItsEnd.raw", std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         // The silence before and after depends on when the device started.
         const std::size_t first = bytes.find_first_not_of('\0'), last = bytes.find_last_not_of('\0');
         ASSERT_NE(first, std::string::npos) << dir;
-        heard[i++] = bytes.substr(first - first % 4, last + 1 - (first - first % 4));
+        heard[i] = bytes.substr(first - first % 4, last + 1 - (first - first % 4));
     }
     EXPECT_GT(heard[1].size(), 10u * kRate * 4) << "the music lasts seconds";
     EXPECT_TRUE(heard[0] == heard[1]) << heard[0].size() << " bytes against " << heard[1].size();
