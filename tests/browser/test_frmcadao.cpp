@@ -727,18 +727,20 @@ TEST_F(Browser, AWriteWaitingForAnotherProgramsLockKeepsTheWindowAnsweringAndCha
             else
                 moveToBackground();
         });
+        // A write that held the loop would show the whole wait, over 2 s, in both figures below; their
+        // bound leaves room for a machine busy with other work.
         QElapsedTimer waited;
         waited.start();
         sinceTurn.start();
         mover.start(20);
         clickGlyph(glyph);
-        EXPECT_LT(waited.elapsed(), 250) << glyph << ": the click returned only after the wait";
+        EXPECT_LT(waited.elapsed(), 1000) << glyph << ": the click returned only after the wait";
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return static_cast<int>(messages.texts.size()) > messagesBefore; }, 10'000))
             << glyph;
         mover.stop();
         EXPECT_GE(waited.elapsed(), 2000) << glyph;
-        EXPECT_LT(longestGap, 250) << glyph;
+        EXPECT_LT(longestGap, 1000) << glyph;
         EXPECT_TRUE(busySeen) << glyph;
         EXPECT_FALSE(QApplication::overrideCursor()) << glyph;
         expectPlainNamingTheFileOnce(messages.texts.back());

@@ -1178,7 +1178,8 @@ TEST(TuneSoundfont, TheMusicSoundsExactlyAsWithTheWholeSoundfont)
     // Both at once: each renders minutes of music.
     std::unique_ptr<QProcess> children[2];
     for (int i : {0, 1})
-        children[i] = startChild("tuneToItsEnd", i ? whole.path() : own.path(), {{"SDL_DISKAUDIODELAY", "0"}});
+        children[i] =
+            startChild("tuneToItsEnd", i ? whole.path() : own.path(), {{"SDL_DISKAUDIODELAY", "0"}});
     std::string heard[2];
     for (int i : {0, 1}) {
         const fs::path& dir = i ? whole.path() : own.path();

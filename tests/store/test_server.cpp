@@ -405,9 +405,20 @@ TEST_F(ServerTest, AWriteCutByTheServersDeathIsNotStoredAndTheNextUseReconnects)
         EXPECT_CONTAINS(e.windowMessage(), "chua duoc luu");
     }
     killer.join();
+    // The server ends every other session when it notices the lost backend, which it may do only
+    // after a new connection was taken: the blocker's end shows that the restart has begun.
+    bool ended = false;
+    for (int i = 0; i < 750 && !ended; ++i) {
+        PGresult* result = PQexec(blocker, "SELECT 1");
+        ended = PQresultStatus(result) != PGRES_TUPLES_OK;
+        PQclear(result);
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     PQfinish(blocker);
-    // The server restarts its backends and recovers, which takes longer on a loaded machine; until
-    // it is back every connection is refused, the count's and the next tests' too.
+    ASSERT_TRUE(ended) << "the server kept its other sessions for 15 s after losing a backend";
+    // Then it recovers, which takes longer on a loaded machine; until it is back every connection
+    // is refused, the count's and the next tests' too.
     bool back = false;
     for (int i = 0; i < 750 && !back; ++i) {
         try {
