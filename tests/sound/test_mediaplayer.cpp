@@ -790,13 +790,21 @@ double median(const std::vector<float>& x, long long begin, long long end)
 }
 
 // Each test in this suite reads what its scenario, named like the test, played. The suite
-// starts the children of all selected tests together, so they share the real-time wait.
+// starts the children of all selected tests together, so they share the real-time wait; the
+// tunes, rendered as fast as the synthesiser goes, only after those, so that they do not starve
+// the others' timing.
 class PlayerOutput : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         dir = std::make_unique<tucngu::test::TempDir>();
         writeFixtures(dir->path());
+        for (const bool tunes : {false, true})
+            playScenarios(tunes);
+    }
+
+    static void playScenarios(bool tunes)
+    {
         const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
         std::map<std::string, std::unique_ptr<QProcess>> children;
         std::map<std::string, std::unique_ptr<AudioGate>> gates;
@@ -804,9 +812,9 @@ protected:
             const ::testing::TestInfo* test = suite->GetTestInfo(i);
             const std::string name = test->name();
             const fs::path raw = dir->path() / (name + ".raw");
-            if (!test->should_run() || !scenarios().count(name))
+            if (!test->should_run() || !scenarios().count(name) || name.starts_with("Tune") != tunes)
                 continue;
-            if (name.starts_with("Tune")) {  // the project's tune lasts minutes: no waiting in real time
+            if (tunes) {  // the project's tune lasts minutes: no waiting in real time
                 children[name] = startChild(name, dir->path(), {{"SDL_DISKAUDIODELAY", "0"}});
             } else if (name.starts_with("CuesAskedBefore")) {
                 gates[name] = std::make_unique<AudioGate>(dir->path() / (name + ".fifo"), raw);
