@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by ctest before the tests: one test for each suite of a test program, which runs that
-# suite's cases in one process. PROGRAM, ENVIRONMENT and TIMEOUT come from the including file.
+# suite's cases in one process. PROGRAM, ENVIRONMENT, TIMEOUT and COSTS (suite, cost, ...) come
+# from the including file.
 if(NOT EXISTS "${PROGRAM}")
   # Not built yet: a test that fails saying so, instead of no tests at all.
   add_test("${PROGRAM}_NOT_BUILT" "${PROGRAM}")
@@ -20,5 +21,11 @@ foreach(line IN LISTS lines)
     # Shown as skipped when none of its cases ran, as each case alone would be.
     set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}" TIMEOUT "${TIMEOUT}"
       SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+    list(FIND COSTS "${suite}" at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET COSTS ${at} cost)
+      set_tests_properties("${suite}" PROPERTIES COST ${cost})
+    endif()
   endif()
 endforeach()
