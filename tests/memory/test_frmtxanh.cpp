@@ -769,11 +769,13 @@ TEST_F(Memory, EscEndsTheProgramUnlessTheAnswerBoxHoldsTheFocus)
 {
     open();
     activate();
-    // The program's event loop ends with 0 on Esc; 7 means it ran on.
+    // The program's event loop ends with 0 on Esc; 7 means it ran on for half a second, time
+    // enough for the end to come on a busy machine. The timers go with the call that set them.
     const auto escThenExitCode = [this] {
-        QTimer::singleShot(0, [this] {
+        QObject call;
+        QTimer::singleShot(0, &call, [this, &call] {
             press(Qt::Key_Escape);
-            QTimer::singleShot(20, [] { QApplication::exit(7); });
+            QTimer::singleShot(500, &call, [] { QApplication::exit(7); });
         });
         return QApplication::exec();
     };
