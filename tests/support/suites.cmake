@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by ctest before the tests: one test for each suite of a test program, which runs that
-# suite's cases in one process. PROGRAM, ENVIRONMENT, TIMEOUT and COSTS (suite, cost, ...) come
-# from the including file.
+# suite's cases in one process. PROGRAM, ENVIRONMENT (listed in it too), TIMEOUT, COSTS (suite,
+# cost, ...) and CMAKE come from the including file.
 if(NOT EXISTS "${PROGRAM}")
   # Not built yet: a test that fails saying so, instead of no tests at all.
   add_test("${PROGRAM}_NOT_BUILT" "${PROGRAM}")
   return()
 endif()
-execute_process(COMMAND "${PROGRAM}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE listed
-  ERROR_VARIABLE errors)
+execute_process(COMMAND "${CMAKE}" -E env ${ENVIRONMENT} "${PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE listed ERROR_VARIABLE errors)
 if(NOT listed EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${listed}): ${errors}")
 endif()
