@@ -32,14 +32,15 @@ elif [ "$mode" = test ]; then
   # each whole into every file), and the tests are what this build is for. The program and the
   # package are built by GCC (the run command, scripts/package.sh), which shows its own warnings.
   # The debug information is line tables only, enough for a backtrace with files and lines: the
-  # variables' descriptions cost a sixth of the build. mold links the programs in a tenth of the
+  # variables' descriptions cost a sixth of the build; the test programs' own code has none (a
+  # failure names its file and line all the same). mold links the programs in a tenth of the
   # time GNU ld takes. Ninja starts a program's files before the libraries it links are done.
   if [ -f build/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/CMakeCache.txt; then
     rm -rf build/CMakeCache.txt build/CMakeFiles  # made by another generator, which cmake refuses to change
   fi
   cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DTUCNGU_TEST_DEBUG_INFO=OFF >/dev/null
   cmake --build build -j"$jobs"
 else
   # The program alone, in a folder of its own (warnings only shown), so that neither command
