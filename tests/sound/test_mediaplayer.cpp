@@ -382,10 +382,14 @@ void tuneSitsUnderTheGameCues()
     noteTime("applause");
     applause.play();
     waitAudio(3.0);
+    waitDecoded();
     noteTime("music");
     music.play();
+    note("playingAtOnce", music.isPlaying());
     waitUntil([&] { return !music.isPlaying(); }, 120);
     noteTime("ended");
+    waitAudio(1.0);
+    note("playingLater", music.isPlaying());
 }
 
 void applauseIsACrowd()
@@ -803,16 +807,30 @@ protected:
             playScenarios(tunes);
     }
 
+    // The tune's two tests hear one child, the game's cues and then its music to the end: a
+    // rendering of the tune takes the processor for seconds.
+    static std::string scenarioOf(const std::string& test)
+    {
+        const bool gameSounds = fs::exists(projectSound("chon.wav")) &&
+                                fs::exists(projectSound("votay.wav")) &&
+                                fs::exists(projectSound("NhacNen.mid"));
+        return test == "TunePlaysOnceWithoutLooping" && gameSounds ? "TuneSitsUnderTheGameCues" : test;
+    }
+
     static void playScenarios(bool tunes)
     {
         const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        std::map<std::string, std::string> heardIn;  // test → scenario
         std::map<std::string, std::unique_ptr<QProcess>> children;
         std::map<std::string, std::unique_ptr<AudioGate>> gates;
         for (int i = 0; i < suite->total_test_count(); ++i) {
             const ::testing::TestInfo* test = suite->GetTestInfo(i);
-            const std::string name = test->name();
+            const std::string name = scenarioOf(test->name());
             const fs::path raw = dir->path() / (name + ".raw");
             if (!test->should_run() || !scenarios().count(name) || name.starts_with("Tune") != tunes)
+                continue;
+            heardIn[test->name()] = name;
+            if (children.count(name))
                 continue;
             if (tunes) {  // the project's tune lasts minutes: no waiting in real time
                 children[name] = startChild(name, dir->path(), {{"SDL_DISKAUDIODELAY", "0"}});
@@ -830,11 +848,14 @@ protected:
                 askedLate.insert(name);
             gate->open();
         }
+        std::map<std::string, Heard> played;
         for (auto& [name, child] : children) {
             const auto gate = gates.find(name);
-            results[name] = collect(*child, dir->path() / (name + ".raw"), "play",
-                                    gate == gates.end() ? nullptr : gate->second.get());
+            played[name] = collect(*child, dir->path() / (name + ".raw"), "play",
+                                   gate == gates.end() ? nullptr : gate->second.get());
         }
+        for (const auto& [test, name] : heardIn)
+            results[test] = played[name];
     }
     static void TearDownTestSuite()
     {
