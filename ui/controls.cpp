@@ -172,7 +172,7 @@ void Control::mouseDoubleClickEvent(QMouseEvent* event)
 Control* Control::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new Control(parent, name);
-    copyPropertiesTo(*copy);
+    copyTo(*copy);
     return copy;
 }
 

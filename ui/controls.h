@@ -45,6 +45,8 @@ public:
     // A new control in parent with every property of this one, hidden: how control arrays grow.
     virtual Control* clone(QWidget* parent, const QString& name) const;
     // Makes element, hidden, a copy of this control again: how an array loads an element it kept.
+    // A subclass copies here what it holds beyond its constructor's arguments (an array's elements
+    // share those); its clone makes the new control and calls this.
     virtual void copyTo(Control& element) const;
 
 Q_SIGNALS:

@@ -170,9 +170,15 @@ GlyphLabel* makeGlyph(QWidget* parent, const char* name, SymbolFont font, char c
 Control* GlyphLabel::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new GlyphLabel(parent, name, font_, caption_, points_, bold_, normalColor_);
-    copyPropertiesTo(*copy);
-    copy->turnsRed_ = turnsRed_;
+    copyTo(*copy);
     return copy;
+}
+
+void GlyphLabel::copyTo(Control& element) const
+{
+    Control::copyTo(element);
+    if (auto* glyph = qobject_cast<GlyphLabel*>(&element))
+        glyph->turnsRed_ = turnsRed_;
 }
 
 void GlyphLabel::mouseMoveEvent(QMouseEvent* event)

@@ -48,6 +48,7 @@ public:
     void restoreNormalColor() { setTextColor(normalColor_); }
 
     Control* clone(QWidget* parent, const QString& name) const override;
+    void copyTo(Control& element) const override;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

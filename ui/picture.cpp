@@ -193,10 +193,17 @@ Picture* makePicture(QWidget* parent, const char* name, int left, int top, int w
 Control* Picture::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new Picture(parent, name, stretch_, border_);
-    copyPropertiesTo(*copy);
-    copy->resource_ = resource_;
-    copy->picture_ = picture_;
+    copyTo(*copy);
     return copy;
+}
+
+void Picture::copyTo(Control& element) const
+{
+    Control::copyTo(element);
+    if (auto* picture = qobject_cast<Picture*>(&element)) {
+        picture->resource_ = resource_;
+        picture->picture_ = picture_;
+    }
 }
 
 }  // namespace tucngu

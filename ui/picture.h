@@ -38,6 +38,7 @@ public:
     const QImage& picture() const { return picture_; }
 
     Control* clone(QWidget* parent, const QString& name) const override;
+    void copyTo(Control& element) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

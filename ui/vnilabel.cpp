@@ -91,9 +91,7 @@ void VniLabel::focusInEvent(QFocusEvent* event)
 Control* VniLabel::clone(QWidget* parent, const QString& name) const
 {
     auto* copy = new VniLabel(parent, name);
-    copyPropertiesTo(*copy, true);
-    copy->caption_ = caption_;
-    copy->autoSize_ = autoSize_;
+    copyTo(*copy);
     return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/glyph.h"
 #include "ui/host.h"
+#include "ui/picture.h"
 #include "ui/window.h"
 
 #include <QApplication>
@@ -375,4 +376,36 @@ TEST_F(WindowTest, GlyphElementsAreGlyphsToo)
     EXPECT_EQ(second.glyph(), first->glyph());
     EXPECT_EQ(second.normalColor(), first->normalColor());
     EXPECT_TRUE(second.turnsRedUnderMouse());
+}
+
+// What a picture or a glyph holds of its own comes back from element 1 too when a kept element is
+// loaded again.
+TEST_F(WindowTest, AKeptPictureOrGlyphTakesElementOnesOwnStateAgain)
+{
+    QImage red(8, 8, QImage::Format_RGB32), blue(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    ControlArray<Picture> pictures(QStringLiteral("Image"));
+    auto* picture = new Picture(window.get(), QString(), false);
+    picture->setTwips(150, 3000, 120, 120);
+    picture->setPicture(red);
+    pictures.adopt(1, picture);
+    pictures.keepUnloaded();
+    Picture& keptPicture = pictures.load(2);
+    keptPicture.setPicture(blue);
+    pictures.unload(2);
+    ASSERT_EQ(&pictures.load(3), &keptPicture);
+    EXPECT_EQ(keptPicture.picture().pixel(0, 0), red.pixel(0, 0));
+
+    ControlArray<GlyphLabel> glyphs(QStringLiteral("LbG"));
+    auto* glyph =
+        new GlyphLabel(window.get(), QString(), SymbolFont::Wingdings, 'M', 20, true, vbColor(0x000000C0));
+    glyph->setTurnsRedUnderMouse(true);
+    glyphs.adopt(1, glyph);
+    glyphs.keepUnloaded();
+    GlyphLabel& keptGlyph = glyphs.load(2);
+    keptGlyph.setTurnsRedUnderMouse(false);
+    glyphs.unload(2);
+    ASSERT_EQ(&glyphs.load(3), &keptGlyph);
+    EXPECT_TRUE(keptGlyph.turnsRedUnderMouse());
 }
