@@ -64,19 +64,23 @@ struct DesignedTileLabel {
         label.setCaption("MAI ");
         label.setTag("3");
     }
+    VniLabel* copy() { return static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2"))); }
+    // copy holds the design: the caption, the tag, the self-sizing and the place.
+    void expectDesignIn(const VniLabel& copy) const
+    {
+        EXPECT_EQ(copy.caption(), "MAI ");
+        EXPECT_EQ(copy.tag(), "3");
+        EXPECT_TRUE(copy.autoSize());
+        EXPECT_EQ(copy.geometry(), label.geometry());
+    }
 };
 
 TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
 {
     DesignedTileLabel designed;
-    QWidget& window = designed.window;
-    VniLabel& label = designed.label;
-    label.show();
-    auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
-    EXPECT_EQ(copy->caption(), "MAI ");
-    EXPECT_EQ(copy->tag(), "3");
-    EXPECT_TRUE(copy->autoSize());
-    EXPECT_EQ(copy->geometry(), label.geometry());
+    designed.label.show();
+    VniLabel* copy = designed.copy();
+    designed.expectDesignIn(*copy);
     EXPECT_EQ(copy->textFormat(), Qt::PlainText);
     EXPECT_TRUE(copy->isHidden());
     copy->setCaption("KIM");
@@ -88,21 +92,16 @@ TEST(VniLabel, ACopyTakesItsCaptionAndSelfSizingButStartsHidden)
 TEST(VniLabel, ACopyMadeAgainTakesItsCaptionAndSelfSizing)
 {
     DesignedTileLabel designed;
-    QWidget& window = designed.window;
-    VniLabel& label = designed.label;
-    window.show();
-    auto* copy = static_cast<VniLabel*>(label.clone(&window, QStringLiteral("Label2")));
+    designed.window.show();
+    VniLabel* copy = designed.copy();
     copy->setAutoSize(false);
     copy->setCaption("KIM");
     copy->setTag("5");
     copy->show();
     ASSERT_EQ(copy->text(), QStringLiteral("KIM"));
-    label.copyTo(*copy);
+    designed.label.copyTo(*copy);
     EXPECT_TRUE(copy->isHidden());
-    EXPECT_EQ(copy->caption(), "MAI ");
-    EXPECT_EQ(copy->tag(), "3");
-    EXPECT_TRUE(copy->autoSize());
-    EXPECT_EQ(copy->geometry(), label.geometry());
+    designed.expectDesignIn(*copy);
     copy->show();
     EXPECT_EQ(copy->text(), QStringLiteral("MAI "));
     copy->setCaption("NGAY ");
